@@ -1,0 +1,35 @@
+#include "run_sequence.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include "kestrane/kestrane.h"
+#include "pause.h"
+
+namespace {
+
+constexpr std::int8_t kStoredValue = -120;
+constexpr std::chrono::milliseconds kPause{3000};
+
+// std::endl flushes, so each line is out before the program goes on (and
+// before the pause).
+void WarnIfCompromised(kestrane::IntegrityFlags flags) {
+  if (flags != 0) {
+    std::cout << "Data integrity is compromised" << std::endl;
+  }
+}
+
+}  // namespace
+
+void RunSequence() {
+  SetLimits();
+  SetValue(kStoredValue);
+  WarnIfCompromised(ValidateDataIntegrity());
+  Pause(kPause);
+  Convert();
+  const std::string text = GetValue();
+  std::cout << "Converted number is:" << text << std::endl;
+  WarnIfCompromised(ValidateDataIntegrity());
+}

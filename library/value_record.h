@@ -1,0 +1,39 @@
+// The record behind the exported operations. Internal: the shared library does
+// not export it, and only the library's own sources and its tests include this.
+#ifndef KESTRANE_VALUE_RECORD_H
+#define KESTRANE_VALUE_RECORD_H
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrane::detail {
+
+struct ValueRecord {
+  std::array<char, 4> text;  // zero-terminated decimal form of `value`
+  std::uint8_t limit;
+  std::int8_t value;
+};
+
+static_assert(sizeof(ValueRecord) == 6, "the record is exactly its six bytes");
+
+// Characters that `text` holds before its terminator, and the figure that
+// SetLimits stores in `limit`.
+inline constexpr std::size_t kMaxTextLength = sizeof(ValueRecord::text) - 1;
+
+// The process-wide record: static storage, so zero-filled at load.
+extern ValueRecord valueRecord;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+// The characters of `text` up to its terminator, never looking past the field:
+// a field without a terminator yields all four bytes.
+inline std::string_view TextOf(const ValueRecord& record) noexcept {
+  const auto* begin = record.text.data();
+  const auto* end = std::find(begin, begin + record.text.size(), '\0');
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+}  // namespace kestrane::detail
+
+#endif  // KESTRANE_VALUE_RECORD_H
