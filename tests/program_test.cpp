@@ -1,0 +1,103 @@
+// The built program end to end, with the real library and with a stand-in that
+// takes the paths the real library never takes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kPause{3000};
+
+// The C++ runtime writes "\n" as it stands on POSIX systems; a Windows
+// text-mode stream writes it as "\r\n".
+#if defined(_WIN32)
+#define NEWLINE "\r\n"
+#else
+#define NEWLINE "\n"
+#endif
+
+// The real library keeps "-12" of "-120", which then fails the second check.
+constexpr const char* kOutput = "Converted number is:-12" NEWLINE "Data integrity is compromised" NEWLINE;
+
+void ExpectCleanExit(const ProgramRun& run) {
+  EXPECT_TRUE(run.exited) << "ended by " << run.status;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(Program, PrintsTheConvertedTextAndOneWarningAfterThePause) {
+  const ProgramRun run = RunProgram(NURVASK_PROGRAM);
+  ExpectCleanExit(run);
+  EXPECT_EQ(run.output, kOutput);
+  EXPECT_GE(run.runTime, kPause);
+  EXPECT_GE(run.firstOutputAt, kPause) << "the fresh record's check must not warn";
+}
+
+TEST(Program, IgnoresItsArguments) {
+  const ProgramRun run = RunProgram(NURVASK_PROGRAM, {"--help", "-v", "", "Converted number is:"});
+  ExpectCleanExit(run);
+  EXPECT_EQ(run.output, kOutput);
+}
+
+class UnwritableOutput : public ::testing::TestWithParam<Output> {};
+
+TEST_P(UnwritableOutput, LosesTheLinesAndStillExitsWithZero) {
+  ExpectCleanExit(RunProgram(NURVASK_PROGRAM, {}, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput, ::testing::ValuesIn(UnwritableOutputs()),
+                         [](const auto& test) { return NameOf(test.param); });
+
+struct StandInCase {
+  const char* name;
+  const char* checks;  // what the two integrity checks return
+  const char* text;    // what GetValue returns
+  const char* output;
+};
+
+class WithStandIn : public ::testing::TestWithParam<StandInCase> {};
+
+TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
+  const StandInCase& standIn = GetParam();
+  const ProgramRun run = RunProgram(NURVASK_WITH_STAND_IN, {}, Output::Captured,
+                                    {{"KESTRANE_STAND_IN_CHECKS", standIn.checks},
+                                     {"KESTRANE_STAND_IN_TEXT", standIn.text}});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, standIn.output);
+  EXPECT_EQ(run.errors,  // the stand-in's record of the calls
+            "SetLimits\n"
+            "SetValue -120\n"
+            "ValidateDataIntegrity\n"
+            "Convert\n"
+            "GetValue\n"
+            "ValidateDataIntegrity\n");
+  EXPECT_GE(run.runTime, kPause);
+  if (std::string_view{standIn.output}.rfind("Data integrity", 0) == 0) {
+    // The first warning is flushed before the pause, not with the lines after it.
+    EXPECT_GE(run.runTime - run.firstOutputAt, kPause);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WithStandIn,
+    ::testing::Values(
+        StandInCase{"BothChecksPass", "0 0", "7", "Converted number is:7" NEWLINE},
+        StandInCase{"EmptyText", "0 0", "", "Converted number is:" NEWLINE},
+        StandInCase{"SecondCheckFails", "0 4", "-12",
+                    "Converted number is:-12" NEWLINE "Data integrity is compromised" NEWLINE},
+        StandInCase{"FirstCheckFails", "1 0", "7",
+                    "Data integrity is compromised" NEWLINE "Converted number is:7" NEWLINE},
+        StandInCase{"BothChecksFailWithAnyFlag", "2147483648 7", "7",
+                    "Data integrity is compromised" NEWLINE "Converted number is:7" NEWLINE
+                    "Data integrity is compromised" NEWLINE}),
+    [](const auto& test) { return test.param.name; });
+
+}  // namespace

@@ -1,0 +1,39 @@
+#ifndef KESTRANE_TESTS_RUN_PROGRAM_H
+#define KESTRANE_TESTS_RUN_PROGRAM_H
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where a program's standard output goes.
+enum class Output {
+  Captured,       // a pipe that the test reads
+  Closed,         // no standard output at all
+  BrokenPipe,     // a pipe whose reading end is already closed
+  FullDevice,     // a device on which every write fails for lack of space
+  FileSizeLimit,  // a file that the process may not make any longer
+};
+
+const char* NameOf(Output output);
+
+// The ways standard output can fail to be written on this platform.
+std::vector<Output> UnwritableOutputs();
+
+struct ProgramRun {
+  bool exited = false;  // ended by its own exit, not by a signal or a crash
+  int status = -1;      // its exit status, or what ended it
+  std::string output;   // standard output, when captured
+  std::string errors;   // standard error
+  std::chrono::milliseconds firstOutputAt{};  // from start to the first byte of output
+  std::chrono::milliseconds runTime{};
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Runs `program` to its end, with standard input empty, `environment` added to
+// this process's own, and standard output as `output` says.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments = {},
+                      Output output = Output::Captured, const Environment& environment = {});
+
+#endif  // KESTRANE_TESTS_RUN_PROGRAM_H
