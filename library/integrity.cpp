@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "kestrane/kestrane.h"
@@ -12,20 +10,25 @@ constexpr bool IsSpace(char c) noexcept {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
 // atoi's reading of `text`: leading white space, one optional sign, then digits
-// up to the first non-digit; no digits read as 0. Four characters cannot overflow.
+// up to the first non-digit; no digits read as 0. Four digits cannot overflow.
 int ReadAsAtoi(std::string_view text) noexcept {
-  const char* const end = text.data() + text.size();
-  const char* it = std::find_if_not(text.data(), end, IsSpace);
+  const char* it = text.data();
+  const char* const end = it + text.size();
+  while (it != end && IsSpace(*it)) {
+    ++it;
+  }
   const bool negative = it != end && *it == '-';
   if (it != end && (*it == '-' || *it == '+')) {
     ++it;
   }
-  // Unsigned, so that a second sign stops the reading as it stops atoi.
-  unsigned magnitude = 0;
-  static_cast<void>(std::from_chars(it, end, magnitude));
-  const int number = static_cast<int>(magnitude);
-  return negative ? -number : number;
+  int magnitude = 0;
+  for (; it != end && IsDigit(*it); ++it) {
+    magnitude = magnitude * 10 + (*it - '0');
+  }
+  return negative ? -magnitude : magnitude;
 }
 
 }  // namespace

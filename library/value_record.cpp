@@ -22,16 +22,17 @@ void SetLimits() noexcept {
 void SetValue(std::int8_t value) noexcept { valueRecord.value = value; }
 
 void Convert() noexcept {
-  // "-128" is the longest form; only the first kMaxTextLength characters fit.
-  std::array<char, 4> digits{};
-  const auto [end, error] =
-      std::to_chars(digits.data(), digits.data() + digits.size(), int{valueRecord.value});
-  static_cast<void>(error);  // four characters always suffice
-  const auto length = std::min<std::size_t>(static_cast<std::size_t>(end - digits.data()), kMaxTextLength);
-
-  std::array<char, 4> text{};
-  std::copy_n(digits.begin(), length, text.begin());
-  valueRecord.text = text;
+  // Room for "-128", the longest form, and a terminator; the field keeps the
+  // first kMaxTextLength characters.
+  std::array<char, sizeof(valueRecord.text) + 1> digits{};
+  static_cast<void>(std::to_chars(digits.data(), digits.data() + digits.size(), int{valueRecord.value}));
+  digits[kMaxTextLength] = '\0';
+  std::copy_n(digits.begin(), valueRecord.text.size(), valueRecord.text.begin());
 }
 
-std::string GetValue() noexcept { return std::string{kestrane::detail::TextOf(valueRecord)}; }
+std::string GetValue() noexcept {
+  // The whole field in one fixed-size copy, then cut at the terminator.
+  std::string text(valueRecord.text.data(), valueRecord.text.size());
+  text.erase(kestrane::detail::TextOf(valueRecord).size());
+  return text;
+}
