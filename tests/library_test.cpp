@@ -2,14 +2,13 @@
 // load of it, so that every sequence starts from the record as loaded.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "c_library_oracle.h"
 #include "fresh_library.h"
 
 namespace {
@@ -89,10 +88,9 @@ TEST(AllValues, AgreeWithSnprintfAndAtoi) {
     EXPECT_EQ(library.ValidateDataIntegrity(), 0U);
     library.Convert();
 
-    std::array<char, 4> expected{};
-    std::snprintf(expected.data(), expected.size(), "%d", value);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-    EXPECT_EQ(library.GetValue(), expected.data());
-    const IntegrityFlags expectedFlags = std::atoi(expected.data()) == value ? 0 : ValueMismatch;
+    const std::string expected = PrintIntoField(value);
+    EXPECT_EQ(library.GetValue(), expected);
+    const IntegrityFlags expectedFlags = std::atoi(expected.c_str()) == value ? 0 : ValueMismatch;
     EXPECT_EQ(library.ValidateDataIntegrity(), expectedFlags);
   }
 }

@@ -5,12 +5,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
 #include "value_record.h"
 
@@ -131,10 +131,8 @@ TEST(Convert, WritesOnlyATerminatedTextOfAtMostThreeCharacters) {
     valueRecord = Record("wxyz", 0x5A, static_cast<std::int8_t>(value));
     Convert();
 
-    std::array<char, 4> expected{};
-    std::snprintf(expected.data(), expected.size(), "%d", value);  // NOLINT(cppcoreguidelines-pro-type-vararg)
     ASSERT_NE(std::memchr(valueRecord.text.data(), '\0', valueRecord.text.size()), nullptr);
-    EXPECT_STREQ(valueRecord.text.data(), expected.data());
+    EXPECT_EQ(valueRecord.text.data(), PrintIntoField(value));
     EXPECT_EQ(valueRecord.limit, 0x5A);
     EXPECT_EQ(valueRecord.value, value);
   }

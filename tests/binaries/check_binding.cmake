@@ -1,6 +1,6 @@
 # Fails unless PROGRAM names the library LIBRARY_NAME as a load-time dependency,
 # binds all of EXPORTS from it by name when it loads (no dlopen, no dlsym), finds
-# it through a run path relative to itself, and shares the C++ runtime with it.
+# it through a run path relative to itself, and shares one C++ runtime with it.
 function(dynamic_section file out)
   execute_process(COMMAND "${READELF}" -d "${file}" OUTPUT_VARIABLE section RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -21,12 +21,26 @@ if(NOT program MATCHES "\\(FLAGS\\) +[^\n]*BIND_NOW")
   message(SEND_ERROR "${PROGRAM} is not marked to bind every name at load time")
 endif()
 
+# One C++ runtime, shared: the program uses the shared libstdc++, and the
+# library takes whatever it needs of the runtime from there too (an optimised
+# build may need nothing of it), never from a copy linked into itself.
+if(NOT program MATCHES "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
+  message(SEND_ERROR "${PROGRAM} does not use the shared C++ runtime")
+endif()
+# Code that only the runtime library holds, never the headers' inline code:
+# allocation and the exception and start-up support.
+set(runtime_only "(_Znw|_Zna|_Zdl|_Zda|__cxa_|__gxx_)")
+set(runtime_symbol "(_Znw|_Zna|_Zdl|_Zda|_ZNS|_ZSt|_ZNKS|__cxa_|__gxx_)")
+execute_process(COMMAND "${NM}" --defined-only "${LIBRARY}" OUTPUT_VARIABLE library_defined)
+if(library_defined MATCHES "\n[0-9a-f]+ [TtWw] ${runtime_only}[^\n]*")
+  message(SEND_ERROR "${LIBRARY} holds its own copy of C++ runtime code:${CMAKE_MATCH_0}")
+endif()
+execute_process(COMMAND "${NM}" -D --undefined-only "${LIBRARY}" OUTPUT_VARIABLE library_imports)
 dynamic_section("${LIBRARY}" library)
-foreach(file IN ITEMS program library)
-  if(NOT ${file} MATCHES "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
-    message(SEND_ERROR "the ${file} does not use the shared C++ runtime")
-  endif()
-endforeach()
+if(library_imports MATCHES " U ${runtime_symbol}" AND
+   NOT library MATCHES "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
+  message(SEND_ERROR "${LIBRARY} uses the C++ runtime but not the shared one")
+endif()
 
 execute_process(COMMAND "${NM}" -D --undefined-only "${PROGRAM}" OUTPUT_VARIABLE undefined)
 foreach(name IN LISTS EXPORTS)
