@@ -73,12 +73,12 @@ TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, standIn.output);
   EXPECT_EQ(run.errors,  // the stand-in's record of the calls
-            "SetLimits\n"
-            "SetValue -120\n"
-            "ValidateDataIntegrity\n"
-            "Convert\n"
-            "GetValue\n"
-            "ValidateDataIntegrity\n");
+            "SetLimits" NEWLINE
+            "SetValue -120" NEWLINE
+            "ValidateDataIntegrity" NEWLINE
+            "Convert" NEWLINE
+            "GetValue" NEWLINE
+            "ValidateDataIntegrity" NEWLINE);
   EXPECT_GE(run.runTime, kPause);
   if (std::string_view{standIn.output}.rfind("Data integrity", 0) == 0) {
     // The first warning is flushed before the pause, not with the lines after it.

@@ -15,7 +15,21 @@ enum class Output {
   FileSizeLimit,  // a file that the process may not make any longer
 };
 
-const char* NameOf(Output output);
+inline const char* NameOf(Output output) {
+  switch (output) {
+    case Output::Captured:
+      return "Captured";
+    case Output::Closed:
+      return "Closed";
+    case Output::BrokenPipe:
+      return "BrokenPipe";
+    case Output::FullDevice:
+      return "FullDevice";
+    case Output::FileSizeLimit:
+      return "FileSizeLimit";
+  }
+  return "Unknown";
+}
 
 // The ways standard output can fail to be written on this platform.
 std::vector<Output> UnwritableOutputs();

@@ -85,22 +85,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-const char* NameOf(Output output) {
-  switch (output) {
-    case Output::Captured:
-      return "Captured";
-    case Output::Closed:
-      return "Closed";
-    case Output::BrokenPipe:
-      return "BrokenPipe";
-    case Output::FullDevice:
-      return "FullDevice";
-    case Output::FileSizeLimit:
-      return "FileSizeLimit";
-  }
-  return "Unknown";
-}
-
 std::vector<Output> UnwritableOutputs() {
   return {Output::Closed, Output::BrokenPipe, Output::FullDevice, Output::FileSizeLimit};
 }
