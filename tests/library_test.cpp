@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "c_library_oracle.h"
@@ -105,6 +106,18 @@ TEST(FreshLoad, StartsFromZeroAfterAnotherInstanceWasUsed) {
   EXPECT_EQ(fresh.GetValue(), "");
   EXPECT_EQ(fresh.ValidateDataIntegrity(), LimitChanged);
   EXPECT_EQ(used.GetValue(), "42");
+}
+
+// The loader tells the library of every thread that starts and ends (on
+// Windows through its entry routine); none of that may touch the record.
+TEST(FreshLoad, ThreadsStartingAndEndingLeaveTheRecordAlone) {
+  FreshLibrary library;
+  library.SetLimits();
+  library.SetValue(5);
+  library.Convert();
+  std::thread{[] {}}.join();
+  EXPECT_EQ(library.GetValue(), "5");
+  EXPECT_EQ(library.ValidateDataIntegrity(), 0U);
 }
 
 }  // namespace
