@@ -25,7 +25,8 @@ void Convert() noexcept {
   // Room for "-128", the longest form, and a terminator; the field keeps the
   // first kMaxTextLength characters.
   std::array<char, sizeof(valueRecord.text) + 1> digits{};
-  static_cast<void>(std::to_chars(digits.data(), digits.data() + digits.size(), int{valueRecord.value}));
+  static_cast<void>(
+      std::to_chars(digits.data(), digits.data() + digits.size(), int{valueRecord.value}));
   digits[kMaxTextLength] = '\0';
   std::copy_n(digits.begin(), valueRecord.text.size(), valueRecord.text.begin());
 }

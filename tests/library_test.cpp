@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +58,7 @@ TEST_P(Sequence, LeavesTheExpectedTextAndFlags) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Operations, Sequence,
     ::testing::Values(
@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"ResetZeroesTheValue", {Reset, Store(5), Convert, Reset, Convert}, "0", 0},
         SequenceCase{"ProgramSequence", {Reset, Store(-120), Convert}, "-12", ValueMismatch}),
     [](const auto& test) { return test.param.name; });
+// clang-format on
 
 // Every value through the public sequence, against the C library's own "%d"
 // into the 4-byte field and its own atoi.
 TEST(AllValues, AgreeWithSnprintfAndAtoi) {
   FreshLibrary library;
-  for (int value = std::numeric_limits<std::int8_t>::min();
-       value <= std::numeric_limits<std::int8_t>::max(); ++value) {
+  for (int value = INT8_MIN; value <= INT8_MAX; ++value) {
     SCOPED_TRACE(value);
     library.SetLimits();
     library.SetValue(static_cast<std::int8_t>(value));
@@ -91,7 +91,8 @@ TEST(AllValues, AgreeWithSnprintfAndAtoi) {
 
     const std::string expected = PrintIntoField(value);
     EXPECT_EQ(library.GetValue(), expected);
-    const IntegrityFlags expectedFlags = std::atoi(expected.c_str()) == value ? 0 : ValueMismatch;
+    const int read = std::atoi(expected.c_str());  // NOLINT(cert-err34-c): atoi is the oracle
+    const IntegrityFlags expectedFlags = read == value ? 0 : ValueMismatch;
     EXPECT_EQ(library.ValidateDataIntegrity(), expectedFlags);
   }
 }

@@ -17,14 +17,18 @@ constexpr milliseconds kPause{3000};
 
 // The C++ runtime writes "\n" as it stands on POSIX systems; a Windows
 // text-mode stream writes it as "\r\n".
+// (A macro, so that it joins the string literals around it.)
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #if defined(_WIN32)
 #define NEWLINE "\r\n"
 #else
 #define NEWLINE "\n"
 #endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 // The real library keeps "-12" of "-120", which then fails the second check.
-constexpr const char* kOutput = "Converted number is:-12" NEWLINE "Data integrity is compromised" NEWLINE;
+constexpr const char* kOutput =
+    "Converted number is:-12" NEWLINE "Data integrity is compromised" NEWLINE;
 
 void ExpectCleanExit(const ProgramRun& run) {
   EXPECT_TRUE(run.exited) << "ended by " << run.status;
@@ -66,19 +70,15 @@ class WithStandIn : public ::testing::TestWithParam<StandInCase> {};
 
 TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
   const StandInCase& standIn = GetParam();
-  const ProgramRun run = RunProgram(NURVASK_WITH_STAND_IN, {}, Output::Captured,
-                                    {{"KESTRANE_STAND_IN_CHECKS", standIn.checks},
-                                     {"KESTRANE_STAND_IN_TEXT", standIn.text}});
+  const ProgramRun run = RunProgram(
+      NURVASK_WITH_STAND_IN, {}, Output::Captured,
+      {{"KESTRANE_STAND_IN_CHECKS", standIn.checks}, {"KESTRANE_STAND_IN_TEXT", standIn.text}});
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, standIn.output);
   EXPECT_EQ(run.errors,  // the stand-in's record of the calls
-            "SetLimits" NEWLINE
-            "SetValue -120" NEWLINE
-            "ValidateDataIntegrity" NEWLINE
-            "Convert" NEWLINE
-            "GetValue" NEWLINE
-            "ValidateDataIntegrity" NEWLINE);
+            "SetLimits" NEWLINE "SetValue -120" NEWLINE "ValidateDataIntegrity" NEWLINE
+            "Convert" NEWLINE "GetValue" NEWLINE "ValidateDataIntegrity" NEWLINE);
   EXPECT_GE(run.runTime, kPause);
   if (std::string_view{standIn.output}.rfind("Data integrity", 0) == 0) {
     // The first warning is flushed before the pause, not with the lines after it.
@@ -86,6 +86,7 @@ TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Program, WithStandIn,
     ::testing::Values(
@@ -99,5 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Data integrity is compromised" NEWLINE "Converted number is:7" NEWLINE
                     "Data integrity is compromised" NEWLINE}),
     [](const auto& test) { return test.param.name; });
+// clang-format on
 
 }  // namespace

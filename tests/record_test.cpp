@@ -3,12 +3,14 @@
 // objects, not the shared library).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
@@ -22,11 +24,15 @@ using kestrane::TextTooLong;
 using kestrane::ValueMismatch;
 using kestrane::detail::ValueRecord;
 using kestrane::detail::valueRecord;
+using std::string_view_literals::operator""sv;
 
-// `text` is the field's four bytes exactly, embedded zeros included.
-ValueRecord Record(const char (&text)[5], std::uint8_t limit, std::int8_t value) {
+// `text` is the field's four bytes exactly, embedded zeros included (a "..."sv literal).
+ValueRecord Record(std::string_view text, std::uint8_t limit, std::int8_t value) {
   ValueRecord record{};
-  std::memcpy(record.text.data(), text, record.text.size());
+  if (text.size() != record.text.size()) {
+    throw std::invalid_argument("a record's text is four bytes");
+  }
+  std::copy(text.begin(), text.end(), record.text.begin());
   record.limit = limit;
   record.value = value;
   return record;
@@ -47,38 +53,42 @@ TEST_P(Integrity, FlagsWhatIsInconsistent) {
       << "the check changed the record";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     RecordBytes, Integrity,
     ::testing::Values(
-        IntegrityCase{"AllZero", Record("\0\0\0\0", 0, 0), LimitChanged},
-        IntegrityCase{"Reset", Record("\0\0\0\0", 3, 0), 0},
-        IntegrityCase{"LimitAboveThree", Record("\0\0\0\0", 4, 0), LimitChanged},
-        IntegrityCase{"LimitAtMaximum", Record("7\0\0\0", 255, 7), LimitChanged},
-        IntegrityCase{"FourCharactersMatching", Record("0000", 3, 0), TextTooLong},
-        IntegrityCase{"FourCharactersDiffering", Record("1234", 3, 0), TextTooLong | ValueMismatch},
-        IntegrityCase{"EverythingWrong", Record("1234", 0, 0), TextTooLong | LimitChanged | ValueMismatch},
-        IntegrityCase{"BytesAfterAnEmptyText", Record("\0" "999", 3, 9), 0},
-        IntegrityCase{"BytesAfterTheTerminator", Record("7\0" "99", 3, 7), 0},
-        IntegrityCase{"LeadingWhiteSpace", Record(" \t12", 3, 12), TextTooLong},
-        IntegrityCase{"WhiteSpaceOnly", Record("\v\f\r\0", 3, 0), 0},
-        IntegrityCase{"PlusSign", Record("+12\0", 3, 12), 0},
-        IntegrityCase{"NegativeZero", Record("-0\0\0", 3, 0), 0},
-        IntegrityCase{"TwoSigns", Record("--1\0", 3, 0), 0},
-        IntegrityCase{"SignThenSpace", Record("- 1\0", 3, 0), 0},
-        IntegrityCase{"TrailingLetter", Record("12x\0", 3, 12), 0},
-        IntegrityCase{"NoDigitsIsZero", Record("x\0\0\0", 3, 1), ValueMismatch},
-        IntegrityCase{"ValueIsSigned", Record("255\0", 3, -1), ValueMismatch},
-        IntegrityCase{"NegativeValue", Record("-1\0\0", 3, -1), 0},
-        IntegrityCase{"TruncatedNegative", Record("-12\0", 3, -120), ValueMismatch},
-        IntegrityCase{"NonAsciiIsNotWhiteSpace", Record("\xA0" "5\0\0", 3, 5), ValueMismatch}),
+        IntegrityCase{"AllZero", Record("\0\0\0\0"sv, 0, 0), LimitChanged},
+        IntegrityCase{"Reset", Record("\0\0\0\0"sv, 3, 0), 0},
+        IntegrityCase{"LimitAboveThree", Record("\0\0\0\0"sv, 4, 0), LimitChanged},
+        IntegrityCase{"LimitAtMaximum", Record("7\0\0\0"sv, 255, 7), LimitChanged},
+        IntegrityCase{"FourCharactersMatching", Record("0000"sv, 3, 0), TextTooLong},
+        IntegrityCase{"FourCharactersDiffering", Record("1234"sv, 3, 0), TextTooLong | ValueMismatch},
+        IntegrityCase{"EverythingWrong", Record("1234"sv, 0, 0), TextTooLong | LimitChanged | ValueMismatch},
+        IntegrityCase{"BytesAfterAnEmptyText", Record("\0999"sv, 3, 9), 0},
+        IntegrityCase{"BytesAfterTheTerminator", Record("7\099"sv, 3, 7), 0},
+        IntegrityCase{"LeadingWhiteSpace", Record(" \t12"sv, 3, 12), TextTooLong},
+        IntegrityCase{"WhiteSpaceOnly", Record("\v\f\r\0"sv, 3, 0), 0},
+        IntegrityCase{"PlusSign", Record("+12\0"sv, 3, 12), 0},
+        IntegrityCase{"NegativeZero", Record("-0\0\0"sv, 3, 0), 0},
+        IntegrityCase{"TwoSigns", Record("--1\0"sv, 3, 0), 0},
+        IntegrityCase{"SignThenSpace", Record("- 1\0"sv, 3, 0), 0},
+        IntegrityCase{"TrailingLetter", Record("12x\0"sv, 3, 12), 0},
+        IntegrityCase{"NoDigitsIsZero", Record("x\0\0\0"sv, 3, 1), ValueMismatch},
+        IntegrityCase{"ValueIsSigned", Record("255\0"sv, 3, -1), ValueMismatch},
+        IntegrityCase{"NegativeValue", Record("-1\0\0"sv, 3, -1), 0},
+        IntegrityCase{"TruncatedNegative", Record("-12\0"sv, 3, -120), ValueMismatch},
+        IntegrityCase{"NonAsciiIsNotWhiteSpace", Record("\2405\0\0"sv, 3, 5), ValueMismatch}),
     [](const auto& test) { return test.param.name; });
+// clang-format on
 
 // Every text of four bytes over an alphabet of white space, signs, digits, a
 // letter and the terminator, against the C library's own strlen and atoi.
 TEST(Integrity, ReadsTheTextAsAtoiDoes) {
   constexpr std::array<char, 8> kAlphabet{'\0', ' ', '\t', '+', '-', '0', '7', 'x'};
   constexpr std::array<std::int8_t, 5> kValues{-77, -7, 0, 7, 77};
-  for (std::size_t combination = 0; combination < 8 * 8 * 8 * 8; ++combination) {
+  constexpr std::size_t kTexts =
+      kAlphabet.size() * kAlphabet.size() * kAlphabet.size() * kAlphabet.size();
+  for (std::size_t combination = 0; combination < kTexts; ++combination) {
     std::array<char, 5> terminated{};  // the field and one more zero for the C library
     for (std::size_t i = 0, rest = combination; i < 4; ++i, rest /= kAlphabet.size()) {
       terminated.at(i) = kAlphabet.at(rest % kAlphabet.size());
@@ -91,6 +101,7 @@ TEST(Integrity, ReadsTheTextAsAtoiDoes) {
       valueRecord.value = value;
 
       IntegrityFlags expected = length > 3 ? TextTooLong : 0;
+      // NOLINTNEXTLINE(cert-err34-c): atoi is the oracle
       if (length > 0 && std::atoi(terminated.data()) != value) {
         expected |= ValueMismatch;
       }
@@ -101,21 +112,21 @@ TEST(Integrity, ReadsTheTextAsAtoiDoes) {
 }
 
 TEST(GetValue, ReadsNoFurtherThanTheField) {
-  valueRecord = Record("abcd", 3, 0x41);
+  valueRecord = Record("abcd"sv, 3, 0x41);
   EXPECT_EQ(GetValue(), "abcd");
-  valueRecord = Record("ab\0d", 3, 0x41);
+  valueRecord = Record("ab\0d"sv, 3, 0x41);
   EXPECT_EQ(GetValue(), "ab");
 }
 
 TEST(SetLimits, ZeroesEveryByteThenSetsTheLimit) {
-  valueRecord = Record("abcd", 7, -5);
+  valueRecord = Record("abcd"sv, 7, -5);
   SetLimits();
-  const ValueRecord expected = Record("\0\0\0\0", 3, 0);
+  const ValueRecord expected = Record("\0\0\0\0"sv, 3, 0);
   EXPECT_EQ(std::memcmp(&valueRecord, &expected, sizeof(ValueRecord)), 0);
 }
 
 TEST(SetValue, TouchesNothingButTheValue) {
-  valueRecord = Record("abcd", 7, -5);
+  valueRecord = Record("abcd"sv, 7, -5);
   SetValue(-2);
   EXPECT_EQ(GetValue(), "abcd");
   EXPECT_EQ(valueRecord.limit, 7);
@@ -125,10 +136,9 @@ TEST(SetValue, TouchesNothingButTheValue) {
 // Whatever the field held before, Convert leaves a terminated prefix of the
 // C library's "%d" and writes neither limit nor value.
 TEST(Convert, WritesOnlyATerminatedTextOfAtMostThreeCharacters) {
-  for (int value = std::numeric_limits<std::int8_t>::min();
-       value <= std::numeric_limits<std::int8_t>::max(); ++value) {
+  for (int value = INT8_MIN; value <= INT8_MAX; ++value) {
     SCOPED_TRACE(value);
-    valueRecord = Record("wxyz", 0x5A, static_cast<std::int8_t>(value));
+    valueRecord = Record("wxyz"sv, 0x5A, static_cast<std::int8_t>(value));
     Convert();
 
     ASSERT_NE(std::memchr(valueRecord.text.data(), '\0', valueRecord.text.size()), nullptr);

@@ -15,7 +15,8 @@ inline std::string PrintIntoField(int value) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"  // the truncation is the point
 #endif
-  std::snprintf(field.data(), field.size(), "%d", value);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the C library's own formatting is the point
+  static_cast<void>(std::snprintf(field.data(), field.size(), "%d", value));
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

@@ -15,10 +15,15 @@ namespace {
 // Where the test's build put the library (a compile definition).
 const std::filesystem::path kLibraryFile{KESTRANE_LIBRARY_FILE};
 
-std::filesystem::path UniqueCopyName() {
+// A loader hands back the instance it already has for a file it has loaded,
+// so each instance gets a file of its own.
+std::filesystem::path CopyOfTheLibrary() {
   std::random_device random;
-  return std::filesystem::temp_directory_path() /
-         ("kestrane-fresh-" + std::to_string(random()) + "-" + kLibraryFile.filename().string());
+  std::filesystem::path copy =
+      std::filesystem::temp_directory_path() /
+      ("kestrane-fresh-" + std::to_string(random()) + "-" + kLibraryFile.filename().string());
+  std::filesystem::copy_file(kLibraryFile, copy);
+  return copy;
 }
 
 #if defined(_WIN32)
@@ -30,7 +35,9 @@ void* Lookup(void* handle, const char* name) {
       reinterpret_cast<void (*)()>(::GetProcAddress(static_cast<HMODULE>(handle), name)));
 }
 #else
-void* Open(const std::filesystem::path& file) { return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* Open(const std::filesystem::path& file) {
+  return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
 void Close(void* handle) { ::dlclose(handle); }
 void* Lookup(void* handle, const char* name) { return ::dlsym(handle, name); }
 #endif
@@ -42,11 +49,7 @@ Function As(void* symbol) {
 
 }  // namespace
 
-FreshLibrary::FreshLibrary() : copy_{UniqueCopyName()} {
-  // A loader hands back the instance it already has for a file it has loaded,
-  // so each instance gets a file of its own.
-  std::filesystem::copy_file(kLibraryFile, copy_);
-  handle_ = Open(copy_);
+FreshLibrary::FreshLibrary() : copy_{CopyOfTheLibrary()}, handle_{Open(copy_)} {
   try {
     if (handle_ == nullptr) {
       throw std::runtime_error("cannot load " + copy_.string());

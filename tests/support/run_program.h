@@ -35,10 +35,10 @@ inline const char* NameOf(Output output) {
 std::vector<Output> UnwritableOutputs();
 
 struct ProgramRun {
-  bool exited = false;  // ended by its own exit, not by a signal or a crash
-  int status = -1;      // its exit status, or what ended it
-  std::string output;   // standard output, when captured
-  std::string errors;   // standard error
+  bool exited = false;                        // ended by its own exit, not by a signal or a crash
+  int status = -1;                            // its exit status, or what ended it
+  std::string output;                         // standard output, when captured
+  std::string errors;                         // standard error
   std::chrono::milliseconds firstOutputAt{};  // from start to the first byte of output
   std::chrono::milliseconds runTime{};
 };

@@ -1,12 +1,12 @@
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void Fail(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
 
 struct Pipe {
   int read = -1;
@@ -45,6 +47,7 @@ void CloseIfOpen(int& fd) {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (auto& string : strings) {
     pointers.push_back(string.data());
   }
@@ -56,9 +59,9 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 [[noreturn]] void StartChild(Output output, int outputFd, int errorFd, const char* program,
                              char* const* argv, char* const* envp) {
   // Default dispositions, whatever the test runner chose to ignore.
-  ::signal(SIGPIPE, SIG_DFL);
-  ::signal(SIGXFSZ, SIG_DFL);
-  const int input = ::open("/dev/null", O_RDONLY);
+  static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+  static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
+  const int input = ::open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
   ::dup2(input, STDIN_FILENO);
   ::dup2(errorFd, STDERR_FILENO);
   switch (output) {
@@ -66,6 +69,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
       ::close(STDOUT_FILENO);
       break;
     case Output::FullDevice:
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
       ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
       break;
     case Output::FileSizeLimit: {
@@ -98,7 +102,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     envStrings.emplace_back(*variable);
   }
   for (const auto& [name, value] : environment) {
-    envStrings.push_back(name + "=" + value);
+    envStrings.push_back(name);
+    envStrings.back().append("=").append(value);
   }
   const std::vector<char*> argv = Pointers(argStrings);
   const std::vector<char*> envp = Pointers(envStrings);
@@ -110,7 +115,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   const auto sizeLimitedPath =
       std::filesystem::temp_directory_path() / ("kestrane-output-" + std::to_string(::getpid()));
   if (output == Output::FileSizeLimit) {
-    sizeLimitedFile = ::open(sizeLimitedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    sizeLimitedFile = ::open(sizeLimitedPath.c_str(), kFlags, 0600);  // NOLINT(*-vararg)
     if (sizeLimitedFile < 0) {
       Fail("open");
     }
@@ -158,7 +164,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
       text.append(buffer.data(), static_cast<std::size_t>(count));
       if (i == 0 && !outputSeen) {
         outputSeen = true;
-        run.firstOutputAt = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        run.firstOutputAt =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
       }
     }
   }

@@ -1,9 +1,9 @@
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,9 +22,11 @@ std::wstring Widen(const std::string& text) {
   if (text.empty()) {
     return {};
   }
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
   return wide;
 }
 
@@ -89,7 +91,8 @@ struct Pipe {
 };
 
 // Reads `pipe` to its end into `text`, noting when the first bytes came.
-void Drain(HANDLE pipe, std::string& text, Clock::time_point start, std::chrono::milliseconds* firstAt) {
+void Drain(HANDLE pipe, std::string& text, Clock::time_point start,
+           std::chrono::milliseconds* firstAt) {
   char buffer[4096];
   DWORD count = 0;
   while (::ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) != 0 && count > 0) {
@@ -107,8 +110,10 @@ class ScopedEnvironment {
     for (const auto& [name, value] : environment) {
       std::wstring wideName = Widen(name);
       std::vector<wchar_t> old(32767);  // the longest value a variable can have
-      const DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), old.data(), static_cast<DWORD>(old.size()));
-      saved_.emplace_back(wideName, length > 0 ? std::optional<std::wstring>{old.data()} : std::nullopt);
+      const DWORD length =
+          ::GetEnvironmentVariableW(wideName.c_str(), old.data(), static_cast<DWORD>(old.size()));
+      saved_.emplace_back(wideName,
+                          length > 0 ? std::optional<std::wstring>{old.data()} : std::nullopt);
       ::SetEnvironmentVariableW(wideName.c_str(), Widen(value).c_str());
     }
   }
@@ -159,8 +164,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   const Clock::time_point start = Clock::now();
   {
     const ScopedEnvironment scoped{environment};
-    if (::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         nullptr, &startup, &process) == 0) {
+    if (::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                         nullptr, nullptr, &startup, &process) == 0) {
       Fail("CreateProcessW");
     }
   }
