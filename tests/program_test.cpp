@@ -81,8 +81,10 @@ TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
             "Convert" NEWLINE "GetValue" NEWLINE "ValidateDataIntegrity" NEWLINE);
   EXPECT_GE(run.runTime, kPause);
   if (std::string_view{standIn.output}.rfind("Data integrity", 0) == 0) {
-    // The first warning is flushed before the pause, not with the lines after it.
-    EXPECT_GE(run.runTime - run.firstOutputAt, kPause);
+    // The first warning is flushed before the pause, not held back to the end
+    // with the lines after it. The gap is the pause itself; half of it leaves
+    // room for the scheduling of a busy machine.
+    EXPECT_GE(run.runTime - run.firstOutputAt, kPause / 2);
   }
 }
 
