@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "run_program.h"
@@ -87,6 +89,21 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   ::_exit(127);
 }
 
+// What a program for another machine runs under, such as an emulator: the
+// build's "|"-separated KESTRANE_PROGRAM_LAUNCHER, or nothing.
+std::vector<std::string> Launcher() {
+  std::vector<std::string> launcher;
+#if defined(KESTRANE_PROGRAM_LAUNCHER)
+  const std::string_view words{KESTRANE_PROGRAM_LAUNCHER};
+  for (std::size_t start = 0; start <= words.size();) {
+    const std::size_t end = std::min(words.find('|', start), words.size());
+    launcher.emplace_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+#endif
+  return launcher;
+}
+
 }  // namespace
 
 std::vector<Output> UnwritableOutputs() {
@@ -95,7 +112,8 @@ std::vector<Output> UnwritableOutputs() {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       Output output, const Environment& environment) {
-  std::vector<std::string> argStrings{program};
+  std::vector<std::string> argStrings = Launcher();
+  argStrings.push_back(program);
   argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envStrings;
   for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -107,6 +125,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   }
   const std::vector<char*> argv = Pointers(argStrings);
   const std::vector<char*> envp = Pointers(envStrings);
+  const char* const executable = argv.front();
 
   Pipe outputPipe;
   Pipe errorPipe;
@@ -129,7 +148,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     Fail("fork");
   }
   if (child == 0) {
-    StartChild(output, outputFd, errorPipe.write, program.c_str(), argv.data(), envp.data());
+    StartChild(output, outputFd, errorPipe.write, executable, argv.data(), envp.data());
   }
 
   CloseIfOpen(outputPipe.write);
