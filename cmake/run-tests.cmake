@@ -1,40 +1,106 @@
-# Builds and runs every test: the native suite, then the 32-bit Windows suite
-# under Wine when the cross compiler and Wine are on the machine.
-#   cmake -P cmake/run-tests.cmake               development presets
-#   cmake -D PRESET=ci -P cmake/run-tests.cmake  CI presets (warnings as errors)
+# Builds and runs every test and check, one workflow preset after another:
+#   native     the main suite with g++ (dev, or ci), valgrind's memcheck included
+#   windows    the suite for 32-bit Windows on x86, under Wine
+#   aarch64    the suite for Linux on 64-bit Arm, under qemu-user
+#   clang      the suite with clang, clang-tidy on every file
+#   sanitize   the suite with AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz       a bounded libFuzzer run from the committed seeds
+#   format     clang-format, which must find nothing to change
+#   cppcheck   cppcheck on the project's own code
+#
+#   cmake -P cmake/run-tests.cmake               development presets; a step
+#                                                whose tools are missing is skipped
+#   cmake -D PRESET=ci -P cmake/run-tests.cmake  CI presets; every step must run
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED PRESET)
   set(PRESET dev)
 endif()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source_dir)
+set(failed "")
 
-function(run_workflow preset)
-  message(STATUS "Workflow ${preset}")
-  execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset "${preset}"
-    WORKING_DIRECTORY "${source_dir}" RESULT_VARIABLE result)
-  set(workflow_result "${result}" PARENT_SCOPE)
+# Finds each of `programs`, or says that step `name` is skipped and which
+# Debian packages bring them; in CI a missing tool fails the run.
+function(have_tools name packages out)
+  set(found TRUE)
+  foreach(program IN LISTS ARGN)
+    find_program(tool_${program} ${program})
+    if(NOT tool_${program})
+      set(found FALSE)
+    endif()
+  endforeach()
+  if(NOT found)
+    string(JOIN " " needs ${ARGN})
+    if(PRESET STREQUAL "ci")
+      message(FATAL_ERROR "Step ${name} needs ${needs}: apt-get install ${packages}")
+    endif()
+    message(NOTICE "Skipped step ${name}: it needs ${needs}. On Debian 12: apt-get install ${packages}")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-run_workflow(${PRESET})
-if(NOT workflow_result EQUAL 0)
-  message(FATAL_ERROR "The ${PRESET} workflow failed.")
+function(run step)
+  message(STATUS "Step ${step}")
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${source_dir}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    set(failed ${failed} ${step} PARENT_SCOPE)
+  endif()
+endfunction()
+
+macro(workflow step preset)
+  run(${step} "${CMAKE_COMMAND}" --workflow --preset ${preset})
+endmacro()
+
+workflow(native ${PRESET})
+
+have_tools(windows "g++-mingw-w64-i686 wine wine32:i386 (after dpkg --add-architecture i386)" found
+  i686-w64-mingw32-g++-posix wine wineserver)
+if(found)
+  workflow(windows windows-${PRESET})
+  # The suite leaves Wine's server running for quick runs; it is done now.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows-${PRESET}/wine"
+    "${tool_wineserver}" -k ERROR_QUIET)
 endif()
 
-find_program(mingw_cxx i686-w64-mingw32-g++-posix)
-find_program(wine wine)
-find_program(wineserver wineserver)
-if(NOT mingw_cxx OR NOT wine OR NOT wineserver)
-  message(NOTICE "Skipped the 32-bit Windows suite: it needs i686-w64-mingw32-g++-posix and wine.\n"
-    "On Debian 12: dpkg --add-architecture i386 && apt-get update && "
-    "apt-get install g++-mingw-w64-i686 wine wine32:i386")
-  return()
+have_tools(aarch64 "g++-aarch64-linux-gnu qemu-user" found aarch64-linux-gnu-g++ qemu-aarch64)
+if(found)
+  workflow(aarch64 aarch64)
 endif()
 
-run_workflow(windows-${PRESET})
-# The suite leaves Wine's server running for quick runs; it is done now.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows-${PRESET}/wine"
-  "${wineserver}" -k RESULT_VARIABLE ignored ERROR_QUIET)
-if(NOT workflow_result EQUAL 0)
-  message(FATAL_ERROR "The windows-${PRESET} workflow failed.")
+have_tools(clang "clang clang-tidy" found clang++ clang-tidy)
+if(found)
+  workflow(clang clang)
 endif()
+
+workflow(sanitize sanitize)
+
+have_tools(fuzz "clang libclang-rt-14-dev" found clang++)
+if(found)
+  workflow(fuzz fuzz)
+endif()
+
+have_tools(format "clang-format git" found clang-format git)
+if(found)
+  execute_process(COMMAND git ls-files -- "*.cpp" "*.h" WORKING_DIRECTORY "${source_dir}"
+    OUTPUT_VARIABLE sources OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REPLACE "\n" ";" sources "${sources}")
+  run(format "${tool_clang-format}" --dry-run --Werror ${sources})
+endif()
+
+have_tools(cppcheck cppcheck found cppcheck)
+if(found)
+  # GoogleTest's tables of cases use their members through GetParam, which
+  # cppcheck does not follow, and Google Benchmark hands its state by non-const
+  # reference.
+  run(cppcheck "${tool_cppcheck}" "--project=build/${PRESET}/compile_commands.json" -ibuild
+    --library=googletest --library=posix --std=c++17
+    --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet
+    "--suppress=unusedStructMember:tests/*"
+    "--suppress=constParameterCallback:bench/*")
+endif()
+
+if(failed)
+  string(JOIN ", " failed_steps ${failed})
+  message(FATAL_ERROR "Failed: ${failed_steps}")
+endif()
+message(STATUS "All steps passed.")

@@ -26,6 +26,7 @@ else()
 endif()
 run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${WORK_DIR}/consumer"
   -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+  "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}" "${package_location}")
 run("${CMAKE_COMMAND}" --build "${WORK_DIR}/consumer" --config "${CONFIG}")
 set(consumer "${WORK_DIR}/consumer/consumer${EXECUTABLE_SUFFIX}")

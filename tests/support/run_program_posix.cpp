@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,9 +51,8 @@ void CloseIfOpen(int& fd) {
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   pointers.reserve(strings.size() + 1);
-  for (auto& string : strings) {
-    pointers.push_back(string.data());
-  }
+  std::transform(strings.begin(), strings.end(), std::back_inserter(pointers),
+                 [](std::string& string) { return string.data(); });
   pointers.push_back(nullptr);
   return pointers;
 }

@@ -1,0 +1,62 @@
+// Arbitrary bytes as the whole record, then the operations that read it or
+// rewrite its text, each checked against what must always hold and against
+// the C library's own strlen, atoi and "%d".
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "c_library_oracle.h"
+#include "kestrane/kestrane.h"
+#include "value_record.h"
+
+namespace {
+
+using kestrane::detail::ValueRecord;
+using kestrane::detail::valueRecord;
+
+void Check(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "violated: %s\n", what);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    std::abort();
+  }
+}
+
+bool Unchanged(const ValueRecord& before) {
+  return std::memcmp(&valueRecord, &before, sizeof(ValueRecord)) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ValueRecord before{};
+  std::memcpy(&before, data, std::min(size, sizeof(ValueRecord)));
+  valueRecord = before;
+
+  std::array<char, 5> terminated{};  // the field and one more zero for the C library
+  std::copy(before.text.begin(), before.text.end(), terminated.begin());
+  const std::size_t length = std::strlen(terminated.data());
+  const bool mismatch =
+      length > 0 && std::atoi(terminated.data()) != before.value;  // NOLINT(cert-err34-c)
+
+  const kestrane::IntegrityFlags flags = ValidateDataIntegrity();
+  Check(flags <= 7, "the flags are within 0..7");
+  Check(((flags & kestrane::TextTooLong) != 0) == (length > 3), "TextTooLong as strlen says");
+  Check(((flags & kestrane::LimitChanged) != 0) == (before.limit != 3), "LimitChanged");
+  Check(((flags & kestrane::ValueMismatch) != 0) == mismatch, "ValueMismatch as atoi says");
+  Check(Unchanged(before), "ValidateDataIntegrity leaves the record alone");
+
+  Check(GetValue() == terminated.data(), "GetValue copies the field up to its terminator");
+  Check(Unchanged(before), "GetValue leaves the record alone");
+
+  Convert();
+  Check(valueRecord.limit == before.limit, "Convert leaves the limit alone");
+  Check(valueRecord.value == before.value, "Convert leaves the value alone");
+  Check(std::memchr(valueRecord.text.data(), '\0', valueRecord.text.size()) != nullptr,
+        "Convert leaves a terminated text");
+  Check(valueRecord.text.data() == PrintIntoField(before.value), "Convert writes \"%d\"");
+  return 0;
+}
