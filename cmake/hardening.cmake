@@ -1,7 +1,8 @@
 # Hardening for the deliverables' own code and binaries, applied to each of
 # their targets (never passed on to consumers).
 #   ELF: position-independent code and executables, full RELRO (read-only
-#        relocations, every name bound at load), a non-executable stack, stack
+#        relocations, every name bound at load, and so calls through the
+#        read-only GOT rather than a PLT), a non-executable stack, stack
 #        protectors, and _FORTIFY_SOURCE in optimised builds.
 #   Windows: address-space layout randomisation and data execution prevention.
 include(CheckPIESupported)
@@ -13,6 +14,7 @@ function(kestrane_harden target)
   if(NOT WIN32)
     target_compile_options(${target} PRIVATE
       -fstack-protector-strong
+      -fno-plt
       "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   if(type STREQUAL "OBJECT_LIBRARY")

@@ -22,13 +22,14 @@ void SetLimits() noexcept {
 void SetValue(std::int8_t value) noexcept { valueRecord.value = value; }
 
 void Convert() noexcept {
-  // Room for "-128", the longest form, and a terminator; the field keeps the
-  // first kMaxTextLength characters.
-  std::array<char, sizeof(valueRecord.text) + 1> digits{};
-  static_cast<void>(
-      std::to_chars(digits.data(), digits.data() + digits.size(), int{valueRecord.value}));
-  digits[kMaxTextLength] = '\0';
-  std::copy_n(digits.begin(), valueRecord.text.size(), valueRecord.text.begin());
+  // The field holds kMaxTextLength characters. The four-character forms of
+  // -128..-100 keep their first three, which spell the value without its last
+  // digit ("-12" for -120).
+  const int value = valueRecord.value;
+  const int kept = value < -99 ? value / 10 : value;
+  auto& text = valueRecord.text;
+  text = {};
+  static_cast<void>(std::to_chars(text.data(), text.data() + kMaxTextLength, kept));
 }
 
 std::string GetValue() noexcept {

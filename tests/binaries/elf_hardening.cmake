@@ -1,10 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the ELF files FILES are hardened: PROGRAM a position-independent
-# executable; every file with full RELRO (a read-only relocation segment and
-# every name bound at load), a stack that is not executable, and stack
-# protectors. When COMPILE_COMMANDS (compile_commands.json) is given and
-# FORTIFY is true, every compilation of the SOURCES folders defines
-# _FORTIFY_SOURCE=2.
+# executable, and every file with full RELRO (a read-only relocation segment and
+# every name bound at load) and a stack that is not executable. What is not in
+# the files' flags is read off COMPILE_COMMANDS (compile_commands.json), when
+# given: every compilation of the SOURCES folders has stack protectors and,
+# when FORTIFY is true, _FORTIFY_SOURCE=2.
 foreach(file IN LISTS FILES)
   execute_process(COMMAND "${READELF}" -hldW "${file}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -16,16 +16,12 @@ foreach(file IN LISTS FILES)
   if(NOT headers MATCHES "\n +GNU_STACK [^\n]* RW  ")
     message(SEND_ERROR "${file} has no GNU_STACK segment, or an executable one")
   endif()
-  execute_process(COMMAND "${NM}" -D --undefined-only "${file}" OUTPUT_VARIABLE imports)
-  if(NOT imports MATCHES " U __stack_chk_fail")
-    message(SEND_ERROR "${file} has no stack protector")
-  endif()
   if(file STREQUAL PROGRAM AND NOT headers MATCHES "Type: +DYN .*\\(FLAGS_1\\) +[^\n]*PIE")
     message(SEND_ERROR "${file} is not a position-independent executable")
   endif()
 endforeach()
 
-if(COMPILE_COMMANDS AND FORTIFY)
+if(COMPILE_COMMANDS)
   file(READ "${COMPILE_COMMANDS}" commands)
   string(JSON count LENGTH "${commands}")
   math(EXPR last "${count} - 1")
@@ -33,7 +29,13 @@ if(COMPILE_COMMANDS AND FORTIFY)
     string(JSON source GET "${commands}" ${index} file)
     string(JSON command GET "${commands}" ${index} command)
     foreach(folder IN LISTS SOURCES)
-      if(source MATCHES "^${folder}/" AND NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)")
+      if(NOT source MATCHES "^${folder}/")
+        continue()
+      endif()
+      if(NOT command MATCHES " -fstack-protector-strong( |$)")
+        message(SEND_ERROR "${source} is compiled without stack protectors")
+      endif()
+      if(FORTIFY AND NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)")
         message(SEND_ERROR "${source} is compiled without _FORTIFY_SOURCE=2")
       endif()
     endforeach()
