@@ -1,21 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the shared library LIBRARY defines, in its dynamic symbol table,
 # exactly the functions EXPORTS and nothing else.
-execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}"
-  OUTPUT_VARIABLE table RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
 
+tool_output(table "${NM}" -D --defined-only "${LIBRARY}")
 string(REGEX MATCHALL "[^\n]+" lines "${table}")
 set(defined "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.+)$")
     message(FATAL_ERROR "unexpected line from nm: ${line}")
   endif()
-  if(NOT CMAKE_MATCH_1 STREQUAL "T")
-    message(SEND_ERROR "not a function in the text section: ${line}")
-  endif()
+  expect("${CMAKE_MATCH_1}" "^T$" "not a function in the text section: ${line}")
   list(APPEND defined "${CMAKE_MATCH_2}")
 endforeach()
 

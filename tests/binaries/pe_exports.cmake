@@ -1,11 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL LIBRARY exports, by name and undecorated, exactly the
 # functions EXPORTS and nothing else (no other name, no ordinal-only entry).
-execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
 
+tool_output(headers "${OBJDUMP}" -p "${LIBRARY}")
 string(REGEX MATCH "\n\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" names_table "${headers}")
 string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" names "${names_table}")
 list(TRANSFORM names REPLACE "^\t\\[ *[0-9]+\\] " "")
