@@ -5,9 +5,11 @@
 
 namespace {
 
-// White space as atoi skips it in the "C" locale, which the library never changes.
+// White space as atoi skips it in the "C" locale, which the library never
+// changes: ' ' and '\t' to '\r'. Asking first whether c is above ' ' settles
+// it at once for digits and signs.
 constexpr bool IsSpace(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
 }
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
