@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,7 +62,7 @@ class Handle {
     return *this;
   }
 
-  HANDLE get() const { return handle_; }
+  [[nodiscard]] HANDLE get() const { return handle_; }
   void Close() {
     if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
       ::CloseHandle(handle_);
@@ -93,13 +94,14 @@ struct Pipe {
 // Reads `pipe` to its end into `text`, noting when the first bytes came.
 void Drain(HANDLE pipe, std::string& text, Clock::time_point start,
            std::chrono::milliseconds* firstAt) {
-  char buffer[4096];
+  std::array<char, 4096> buffer{};
   DWORD count = 0;
-  while (::ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) != 0 && count > 0) {
+  while (::ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr) != 0 &&
+         count > 0) {
     if (firstAt != nullptr && text.empty()) {
       *firstAt = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
-    text.append(buffer, count);
+    text.append(buffer.data(), count);
   }
 }
 
@@ -124,6 +126,8 @@ class ScopedEnvironment {
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ScopedEnvironment(ScopedEnvironment&&) = delete;
+  ScopedEnvironment& operator=(ScopedEnvironment&&) = delete;
 
  private:
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
