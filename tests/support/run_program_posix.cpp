@@ -131,14 +131,15 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   Pipe errorPipe;
   int outputFd = outputPipe.write;
   int sizeLimitedFile = -1;
-  const auto sizeLimitedPath =
-      std::filesystem::temp_directory_path() / ("kestrane-output-" + std::to_string(::getpid()));
   if (output == Output::FileSizeLimit) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kestrane-output-" + std::to_string(::getpid()));
     constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    sizeLimitedFile = ::open(sizeLimitedPath.c_str(), kFlags, 0600);  // NOLINT(*-vararg)
+    sizeLimitedFile = ::open(path.c_str(), kFlags, 0600);  // NOLINT(*-vararg)
     if (sizeLimitedFile < 0) {
       Fail("open");
     }
+    std::filesystem::remove(path);  // the open descriptor is all the child needs
     outputFd = sizeLimitedFile;
   }
 
@@ -154,7 +155,6 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   CloseIfOpen(outputPipe.write);
   CloseIfOpen(errorPipe.write);
   CloseIfOpen(sizeLimitedFile);
-  std::filesystem::remove(sizeLimitedPath);
   if (output != Output::Captured) {
     CloseIfOpen(outputPipe.read);  // for BrokenPipe, this is what breaks it
   }
