@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
+#include "record_oracle.h"
 #include "value_record.h"
 
 namespace {
@@ -89,24 +89,16 @@ TEST(Integrity, ReadsTheTextAsAtoiDoes) {
   constexpr std::size_t kTexts =
       kAlphabet.size() * kAlphabet.size() * kAlphabet.size() * kAlphabet.size();
   for (std::size_t combination = 0; combination < kTexts; ++combination) {
-    std::array<char, 5> terminated{};  // the field and one more zero for the C library
+    ValueRecord record{};
+    record.limit = 3;
     for (std::size_t i = 0, rest = combination; i < 4; ++i, rest /= kAlphabet.size()) {
-      terminated.at(i) = kAlphabet.at(rest % kAlphabet.size());
+      record.text.at(i) = kAlphabet.at(rest % kAlphabet.size());
     }
-    const std::size_t length = std::strlen(terminated.data());
     for (const std::int8_t value : kValues) {
-      valueRecord = {};
-      std::memcpy(valueRecord.text.data(), terminated.data(), valueRecord.text.size());
-      valueRecord.limit = 3;
-      valueRecord.value = value;
-
-      IntegrityFlags expected = length > 3 ? TextTooLong : 0;
-      // NOLINTNEXTLINE(cert-err34-c): atoi is the oracle
-      if (length > 0 && std::atoi(terminated.data()) != value) {
-        expected |= ValueMismatch;
-      }
-      ASSERT_EQ(ValidateDataIntegrity(), expected)
-          << "text \"" << terminated.data() << "\", value " << int{value};
+      record.value = value;
+      valueRecord = record;
+      ASSERT_EQ(ValidateDataIntegrity(), FlagsByTheCLibrary(record))
+          << "text \"" << TextByTheCLibrary(record) << "\", value " << int{value};
     }
   }
 }

@@ -2,7 +2,6 @@
 // rewrite its text, each checked against what must always hold and against
 // the C library's own strlen, atoi and "%d".
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
+#include "record_oracle.h"
 #include "value_record.h"
 
 namespace {
@@ -36,20 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&before, data, std::min(size, sizeof(ValueRecord)));
   valueRecord = before;
 
-  std::array<char, 5> terminated{};  // the field and one more zero for the C library
-  std::copy(before.text.begin(), before.text.end(), terminated.begin());
-  const std::size_t length = std::strlen(terminated.data());
-  const bool mismatch =
-      length > 0 && std::atoi(terminated.data()) != before.value;  // NOLINT(cert-err34-c)
-
   const kestrane::IntegrityFlags flags = ValidateDataIntegrity();
   Check(flags <= 7, "the flags are within 0..7");
-  Check(((flags & kestrane::TextTooLong) != 0) == (length > 3), "TextTooLong as strlen says");
-  Check(((flags & kestrane::LimitChanged) != 0) == (before.limit != 3), "LimitChanged");
-  Check(((flags & kestrane::ValueMismatch) != 0) == mismatch, "ValueMismatch as atoi says");
+  Check(flags == FlagsByTheCLibrary(before), "the flags are those strlen and atoi give");
   Check(Unchanged(before), "ValidateDataIntegrity leaves the record alone");
 
-  Check(GetValue() == terminated.data(), "GetValue copies the field up to its terminator");
+  Check(GetValue() == TextByTheCLibrary(before), "GetValue copies the field up to its terminator");
   Check(Unchanged(before), "GetValue leaves the record alone");
 
   Convert();
