@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program's library sequence once for an instruction count, after a
 // first run that takes the one-time costs (page faults, first calls):
 //   valgrind --tool=callgrind --toggle-collect=MeasuredSequence <this program>

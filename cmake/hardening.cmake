@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Hardening for the deliverables' own code and binaries, applied to each of
 # their targets (never passed on to consumers).
 #   ELF: position-independent code and executables, full RELRO (read-only

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 include(CMakePackageConfigHelpers)
 
 set(kestrane_config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/Kestrane")
@@ -20,3 +21,5 @@ write_basic_package_version_file(KestraneConfigVersion.cmake COMPATIBILITY SameM
 install(FILES cmake/KestraneConfig.cmake "${PROJECT_BINARY_DIR}/KestraneConfigVersion.cmake"
   DESTINATION "${kestrane_config_dir}"
   COMPONENT Kestrane_Development)
+
+install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Kestrane_Runtime)

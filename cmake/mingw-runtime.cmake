@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The MinGW-w64 runtime DLLs that the program and the library load: the C++
 # runtime, shared by both, and what it needs in turn. They go beside the
 # programs in the build tree (so tests run as built) and in the installed tree

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` makes one archive of the installed tree: a ZIP for Windows, a
 # compressed tar file elsewhere.
 set(CPACK_PACKAGE_NAME Kestrane)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds and runs every test and check, one workflow preset after another:
 #   native     the main suite with g++ (dev, or ci), valgrind's memcheck included
 #   windows    the suite for 32-bit Windows on x86, under Wine

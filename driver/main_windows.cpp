@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run_sequence.h"
 
 // The command line and the environment arrive as wide-character strings; the

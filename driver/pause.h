@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef NURVASK_PAUSE_H
 #define NURVASK_PAUSE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef NURVASK_RUN_SEQUENCE_H
 #define NURVASK_RUN_SEQUENCE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <windows.h>
 
 // The loader calls this on process and thread attach and detach. The record is

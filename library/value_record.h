@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record behind the exported operations. Internal: the shared library does
 // not export it, and only the library's own sources and its tests include this.
 #ifndef KESTRANE_VALUE_RECORD_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported operations of the built shared library, each test on a fresh
 // load of it, so that every sequence starts from the record as loaded.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program end to end, with the real library and with a stand-in that
 // takes the paths the real library never takes.
 #include <gtest/gtest.h>

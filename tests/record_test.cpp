@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations against record contents that they cannot produce themselves,
 // written straight into the library's record (this program links the library's
 // objects, not the shared library).

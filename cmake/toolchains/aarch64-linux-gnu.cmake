@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit Arm Linux with Debian's cross compiler; programs run under qemu-user
 # with the cross sysroot as their root for the loader and libraries. Plain char
 # is unsigned there, unlike on x86.

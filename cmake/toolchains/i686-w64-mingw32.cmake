@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit Windows on x86 with Debian's MinGW-w64 cross compiler. The posix
 # thread model, because GoogleTest needs std::mutex; the program then also
 # loads libwinpthread-1.dll.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the scripts that read the built files with binary tools.
 
 # Sets `out` to what the command ARGN prints; a command that fails ends the check.

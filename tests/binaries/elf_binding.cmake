@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM names the library LIBRARY_NAME as a load-time dependency,
 # binds all of EXPORTS from it by name when it loads (no dlopen, no dlsym), finds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the shared library LIBRARY defines, in its dynamic symbol table,
 # exactly the functions EXPORTS and nothing else.

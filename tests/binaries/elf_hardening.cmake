@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the ELF files FILES are hardened: PROGRAM a position-independent
 # executable, and every file with full RELRO (a read-only relocation segment and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM's import table takes all of EXPORTS by name from the DLL
 # LIBRARY_NAME, so that the loader binds them before the program runs, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL LIBRARY exports, by name and undecorated, exactly the
 # functions EXPORTS and nothing else (no other name, no ordinal-only entry).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless each PE file of FILES is marked for address-space layout
 # randomisation (DYNAMIC_BASE, with its relocations kept) and data execution

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as the whole record, then the operations that read it or
 // rewrite its text, each checked against what must always hold and against
 // the C library's own strlen, atoi and "%d".

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build tree BUILD_DIR into WORK_DIR, builds the consumer project
 # CONSUMER_DIR against it, then moves the installed tree and runs its program

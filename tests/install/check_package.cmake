@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR with CPACK into WORK_DIR and fails unless the
 # archive holds each of the files CONTENTS (paths inside the installed tree).

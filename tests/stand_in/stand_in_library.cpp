@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for Kestrane with the same five exports, for the program's paths
 // that the real library never takes. Scripted through the environment:
 //   KESTRANE_STAND_IN_CHECKS  results of the successive integrity checks, e.g. "1 0"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KESTRANE_TESTS_FRESH_LIBRARY_H
 #define KESTRANE_TESTS_FRESH_LIBRARY_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KESTRANE_TESTS_RECORD_ORACLE_H
 #define KESTRANE_TESTS_RECORD_ORACLE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KESTRANE_TESTS_RUN_PROGRAM_H
 #define KESTRANE_TESTS_RUN_PROGRAM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kestrane: one process-wide value record and the five operations on it.
 //
 // The record holds a signed 8-bit value, a text field for that value's decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <kestrane/kestrane.h>
 
 #include <iostream>
