@@ -98,6 +98,14 @@ TEST(AllValues, AgreeWithSnprintfAndAtoi) {
   }
 }
 
+// The flags are part of the interface: callers built against any header read
+// them as these numbers.
+TEST(IntegrityFlags, KeepTheirPublishedValues) {
+  EXPECT_EQ(kestrane::TextTooLong, 1U);
+  EXPECT_EQ(kestrane::LimitChanged, 2U);
+  EXPECT_EQ(kestrane::ValueMismatch, 4U);
+}
+
 // Fresh loads are independent of each other and of this process's history.
 TEST(FreshLoad, StartsFromZeroAfterAnotherInstanceWasUsed) {
   FreshLibrary used;

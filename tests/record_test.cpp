@@ -82,10 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 // clang-format on
 
-// Every text of four bytes over an alphabet of white space, signs, digits, a
-// letter and the terminator, against the C library's own strlen and atoi.
+// Every text of four bytes over an alphabet of all six white-space characters
+// and their neighbours ('\b' and '\x0e' around '\t'..'\r', '\x1f' and '!'
+// around ' '), signs, digits, a letter and the terminator, against the C
+// library's own strlen and atoi.
 TEST(Integrity, ReadsTheTextAsAtoiDoes) {
-  constexpr std::array<char, 8> kAlphabet{'\0', ' ', '\t', '+', '-', '0', '7', 'x'};
+  constexpr std::array<char, 16> kAlphabet{'\0',   '\b', '\t', '\n', '\v', '\f', '\r', '\x0e',
+                                           '\x1f', ' ',  '!',  '+',  '-',  '0',  '7',  'x'};
   constexpr std::array<std::int8_t, 5> kValues{-77, -7, 0, 7, 77};
   constexpr std::size_t kTexts =
       kAlphabet.size() * kAlphabet.size() * kAlphabet.size() * kAlphabet.size();
