@@ -3,6 +3,7 @@
 #   native     the main suite with g++ (dev, or ci), valgrind's memcheck included
 #   windows    the suite for 32-bit Windows on x86, under Wine
 #   aarch64    the suite for Linux on 64-bit Arm, under qemu-user
+#   s390x      the suite for big-endian Linux on IBM Z, under qemu-user
 #   clang      the suite with clang, clang-tidy on every file
 #   sanitize   the suite with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz       a bounded libFuzzer run from the committed seeds
@@ -66,6 +67,11 @@ endif()
 have_tools(aarch64 "g++-aarch64-linux-gnu qemu-user" found aarch64-linux-gnu-g++ qemu-aarch64)
 if(found)
   workflow(aarch64 aarch64)
+endif()
+
+have_tools(s390x "g++-s390x-linux-gnu qemu-user" found s390x-linux-gnu-g++ qemu-s390x)
+if(found)
+  workflow(s390x s390x)
 endif()
 
 have_tools(clang "clang clang-tidy" found clang++ clang-tidy)
