@@ -7,18 +7,54 @@
 // acts on it; there is no handle. Nothing is locked: use the library from one
 // thread at a time. No operation throws or reports an error; the only report of
 // trouble is the flag set of ValidateDataIntegrity.
+//
+// What a consumer must share with the library: GetValue hands a std::string
+// across the boundary, and the C-linkage names carry nothing of its layout, so
+// a consumer must compile against the same C++ standard library with the same
+// std::string layout as the library did (kestrane_runtime.h records which). This
+// header refuses any other consumer at compile time: C, C++ before C++17, MSVC,
+// another standard library, or libstdc++'s other string ABI. A consumer need
+// not share the compiler version, optimisation or other flags, nor the way it
+// links the runtime: one linked with -static-libstdc++ works, because its copy
+// of the runtime lays the string out the same way and takes the string's memory
+// from the same C library's malloc.
+//
+// The five names are plain and fixed, so a program or a preloaded library that
+// defines one of them takes over its consumer's calls to it. The library's own
+// code never calls its exports, so the library itself is not affected.
 #ifndef KESTRANE_KESTRANE_H
 #define KESTRANE_KESTRANE_H
+
+#if !defined(__cplusplus)
+#error "kestrane.h is C++17: GetValue returns a std::string. Include it from C++, not from C."
+#elif defined(_MSC_VER)
+#error "Kestrane does not support MSVC: its operations have C linkage, and MSVC rejects a C-linkage function that returns a C++ class, as GetValue returns std::string. Use MinGW-w64's g++."
+#elif __cplusplus < 201703L
+#error "kestrane.h needs C++17 or later: compile with -std=c++17."
+#else
 
 #include <cstdint>
 #include <string>
 
 #include "kestrane/kestrane_export.h"
+#include "kestrane/kestrane_runtime.h"
+
+#if KESTRANE_RUNTIME_LIBSTDCXX && !defined(__GLIBCXX__)
+#error "Kestrane was built with GNU libstdc++, and this consumer uses another C++ standard library: the std::string that GetValue returns would not match. Build against libstdc++."
+#elif KESTRANE_RUNTIME_LIBSTDCXX && KESTRANE_RUNTIME_CXX11_ABI && !_GLIBCXX_USE_CXX11_ABI
+#error "Kestrane was built with libstdc++'s C++11 string ABI, and this consumer with the old one (_GLIBCXX_USE_CXX11_ABI=0): the std::string that GetValue returns would not match. Build without _GLIBCXX_USE_CXX11_ABI=0."
+#elif KESTRANE_RUNTIME_LIBSTDCXX && !KESTRANE_RUNTIME_CXX11_ABI && _GLIBCXX_USE_CXX11_ABI
+#error "Kestrane was built with libstdc++'s old string ABI (_GLIBCXX_USE_CXX11_ABI=0), and this consumer with the C++11 one: the std::string that GetValue returns would not match. Build with -D_GLIBCXX_USE_CXX11_ABI=0."
+#elif KESTRANE_RUNTIME_LIBCXX && !defined(_LIBCPP_VERSION)
+#error "Kestrane was built with LLVM libc++, and this consumer uses another C++ standard library: the std::string that GetValue returns would not match. Build with -stdlib=libc++."
+#elif KESTRANE_RUNTIME_LIBCXX && _LIBCPP_ABI_VERSION != KESTRANE_RUNTIME_LIBCXX_ABI
+#error "Kestrane was built with another libc++ ABI version: the std::string that GetValue returns would not match. Build with the library's _LIBCPP_ABI_VERSION (see kestrane_runtime.h)."
+#else
 
 namespace kestrane {
 
 // What ValidateDataIntegrity found: 0 for a consistent record, otherwise the
-// union of the flags below.
+// union of the flags below. Their values are fixed.
 using IntegrityFlags = std::uint32_t;
 
 // The text holds more than 3 characters (or has no terminator in its field).
@@ -31,8 +67,8 @@ inline constexpr IntegrityFlags ValueMismatch = 4;
 }  // namespace kestrane
 
 // The operations are exported under these plain names, so they have C linkage.
-// GetValue still returns a C++ string: caller and library must share one C++
-// runtime (the shared libstdc++), and clang's warning about that is expected.
+// GetValue still returns a C++ string (see above), so clang's warning about
+// that is expected.
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
@@ -66,4 +102,6 @@ KESTRANE_EXPORT kestrane::IntegrityFlags ValidateDataIntegrity() noexcept;
 #pragma clang diagnostic pop
 #endif
 
+#endif  // the consumer's C++ runtime matches the library's
+#endif  // a C++17 compiler other than MSVC
 #endif  // KESTRANE_KESTRANE_H
