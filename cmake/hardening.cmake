@@ -5,7 +5,8 @@
 #        relocations, every name bound at load, and so calls through the
 #        read-only GOT rather than a PLT), a non-executable stack, stack
 #        protectors, and _FORTIFY_SOURCE in optimised builds.
-#   Windows: address-space layout randomisation and data execution prevention.
+#   Windows: address-space layout randomisation (over the whole address space
+#            for 64-bit programs) and data execution prevention.
 include(CheckPIESupported)
 check_pie_supported()
 
@@ -22,7 +23,8 @@ function(kestrane_harden target)
     return()  # objects are linked by other targets
   endif()
   if(WIN32)
-    target_link_options(${target} PRIVATE "LINKER:--dynamicbase,--nxcompat")
+    target_link_options(${target} PRIVATE "LINKER:--dynamicbase,--nxcompat"
+      "$<$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>:LINKER:--high-entropy-va>")
   else()
     target_link_options(${target} PRIVATE "LINKER:-z,relro,-z,now,-z,noexecstack")
   endif()

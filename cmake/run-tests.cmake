@@ -2,6 +2,7 @@
 # Builds and runs every test and check, one workflow preset after another:
 #   native     the main suite with g++ (dev, or ci), valgrind's memcheck included
 #   windows    the suite for 32-bit Windows on x86, under Wine
+#   windows64  the suite for 64-bit Windows on x64, under 64-bit Wine
 #   aarch64    the suite for Linux on 64-bit Arm, under qemu-user
 #   s390x      the suite for big-endian Linux on IBM Z, under qemu-user
 #   clang      the suite with clang, clang-tidy on every file
@@ -61,6 +62,13 @@ if(found)
   workflow(windows windows-${PRESET})
   # The suite leaves Wine's server running for quick runs; it is done now.
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows-${PRESET}/wine"
+    "${tool_wineserver}" -k ERROR_QUIET)
+endif()
+
+have_tools(windows64 "g++-mingw-w64-x86-64-posix wine64" found x86_64-w64-mingw32-g++-posix wine64 wineserver)
+if(found)
+  workflow(windows64 windows64-${PRESET})
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows64-${PRESET}/wine"
     "${tool_wineserver}" -k ERROR_QUIET)
 endif()
 
