@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// An outside program: all five operations, through the installed header and library.
 #include <kestrane/kestrane.h>
 
 #include <iostream>

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
+# Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into an
+# archive of kind GENERATOR (ZIP or TGZ) in WORK_DIR, unpacks it into TREE,
+# which the consumer tests then use, and fails unless TREE holds each of the
+# files CONTENTS (paths inside the installed tree).
+file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
+execute_process(
+  COMMAND "${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+
+file(GLOB archives "${WORK_DIR}/*.zip" "${WORK_DIR}/*.tar.gz")
+list(FILTER archives EXCLUDE REGEX "-debug\\.[^/]+$")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one archive in ${WORK_DIR}, found: ${archives}")
+endif()
+file(ARCHIVE_EXTRACT INPUT "${archives}" DESTINATION "${WORK_DIR}/unpacked")
+file(GLOB top "${WORK_DIR}/unpacked/*")
+list(LENGTH top count)
+if(NOT count EQUAL 1 OR NOT IS_DIRECTORY "${top}")
+  message(FATAL_ERROR "${archives} does not hold one folder at its top: ${top}")
+endif()
+file(RENAME "${top}" "${TREE}")
+
+foreach(file IN LISTS CONTENTS)
+  if(NOT EXISTS "${TREE}/${file}")
+    message(SEND_ERROR "${archives} does not hold ${file}")
+  endif()
+endforeach()
