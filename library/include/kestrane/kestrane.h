@@ -25,6 +25,8 @@
 #ifndef KESTRANE_KESTRANE_H
 #define KESTRANE_KESTRANE_H
 
+// (Each refusal's message on one line, as the compiler prints it.)
+// clang-format off
 #if !defined(__cplusplus)
 #error "kestrane.h is C++17: GetValue returns a std::string. Include it from C++, not from C."
 #elif defined(_MSC_VER)
@@ -50,6 +52,7 @@
 #elif KESTRANE_RUNTIME_LIBCXX && _LIBCPP_ABI_VERSION != KESTRANE_RUNTIME_LIBCXX_ABI
 #error "Kestrane was built with another libc++ ABI version: the std::string that GetValue returns would not match. Build with the library's _LIBCPP_ABI_VERSION (see kestrane_runtime.h)."
 #else
+// clang-format on
 
 namespace kestrane {
 
