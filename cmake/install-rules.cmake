@@ -13,7 +13,7 @@ install(TARGETS Kestrane
   # package's targets but not their file sets (Meson's CMake lookup).
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 
-install(TARGETS Nurvask RUNTIME COMPONENT Kestrane_Runtime)
+install(TARGETS Nurvask RUNTIME COMPONENT Kestrane_Program)
 
 install(EXPORT KestraneTargets
   NAMESPACE Kestrane::
@@ -33,4 +33,17 @@ install(FILES "${PROJECT_BINARY_DIR}/kestrane.pc"
   DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
   COMPONENT Kestrane_Development)
 
-install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Kestrane_Runtime)
+# The licence, and on Windows, where the archive is all that a user gets, the
+# notices of the runtime DLLs that it ships and a README.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(kestrane_windows_name "64-bit Windows on x64")
+  else()
+    set(kestrane_windows_name "32-bit Windows on x86")
+  endif()
+  configure_file(packaging/windows/README.txt.in README.txt @ONLY)
+  install(FILES LICENSE packaging/windows/THIRD-PARTY-NOTICES.txt "${PROJECT_BINARY_DIR}/README.txt"
+    DESTINATION . COMPONENT Kestrane_Documents)
+else()
+  install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Kestrane_Documents)
+endif()

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The MinGW-w64 runtime DLLs that the program and the library load: the C++
 # runtime, shared by both, and what it needs in turn. They go beside the
-# programs in the build tree (so tests run as built) and in the installed tree
-# (so that it runs on a Windows machine as it stands).
+# programs in the build tree (so tests run as built) and, stripped, into the
+# installed tree (so that it runs on a Windows machine as it stands), their
+# debug information with the rest of it (split-debug-info.cmake).
 set(kestrane_runtime_dlls "")
 foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_dw2-1.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${dll}
@@ -20,4 +21,12 @@ endif()
 if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
   file(COPY ${kestrane_runtime_dlls} DESTINATION "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 endif()
-install(FILES ${kestrane_runtime_dlls} DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Kestrane_Runtime)
+set(debug_dir "${PROJECT_BINARY_DIR}/mingw-runtime-debug")
+file(MAKE_DIRECTORY "${debug_dir}")
+foreach(dll IN LISTS kestrane_runtime_dlls)
+  cmake_path(GET dll FILENAME name)
+  execute_process(COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "${dll}" "${debug_dir}/${name}.debug"
+    COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES "${dll}" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Kestrane_Runtime)
+  kestrane_install_stripped(${name} "${debug_dir}/${name}.debug" Kestrane_Runtime)
+endforeach()

@@ -1,13 +1,113 @@
 # SPDX-License-Identifier: MIT
-# `cpack` makes one archive of the installed tree: a ZIP for Windows, a
-# compressed tar file elsewhere.
+# What `cpack` makes of the installed tree:
+#   Windows  a ZIP of the tree, stripped, and a -debug.zip of its debug
+#            information (split-debug-info.cmake)
+#   Linux    a TGZ of the relocatable tree, and Debian packages: libkestrane1
+#            (the shared library), libkestrane-dev (header, link, CMake and
+#            pkg-config files) and nurvask (the program)
+# and, with --config CPackSourceConfig.cmake, a TGZ of the committed sources.
+# Every file in them takes its time from SOURCE_DATE_EPOCH, or else from the
+# last commit, so that a build of one commit packs the same bytes anywhere.
+include(CPackComponent)
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(kestrane_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  execute_process(COMMAND git log -1 --format=%ct
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    OUTPUT_VARIABLE kestrane_source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE result ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    set(kestrane_source_date_epoch 0)  # not a clone, and not told
+  endif()
+endif()
+
 set(CPACK_PACKAGE_NAME Kestrane)
-set(CPACK_PACKAGE_VENDOR Kestrane)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_FILE_NAME "Kestrane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+set(CPACK_PACKAGE_VENDOR "The Kestrane authors")
+set(CPACK_PACKAGE_CONTACT "The Kestrane authors <kestrane@example.org>")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_VERBATIM_VARIABLES ON)
 if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(kestrane_platform Windows-x64)
+  else()
+    set(kestrane_platform Windows-x86)
+  endif()
   set(CPACK_GENERATOR ZIP)
 else()
-  set(CPACK_GENERATOR TGZ)
+  set(kestrane_platform ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_GENERATOR TGZ DEB)
+  # The Debian packages' binaries are stripped; a Windows tree strips its own.
+  set(CPACK_STRIP_FILES ON)
 endif()
+set(kestrane_package_file_name "Kestrane-${PROJECT_VERSION}-${kestrane_platform}")
+set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
+
+# An archive holds the whole installed tree but the debug information, which
+# only its own component installs; on Windows a second run of cpack, with
+# KESTRANE_DEBUG_ARCHIVE set, packs that into an archive of its own
+# (cpack-project-config.cmake), which unpacks over the release's folder.
+
+cpack_add_component(Kestrane_Runtime
+  DESCRIPTION "Kestrane value record library
+Kestrane keeps one process-wide value record, a signed 8-bit value with a
+text field for its decimal form and a limit byte, and exports five operations
+on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.
+.
+This package holds the shared library.")
+cpack_add_component(Kestrane_Development DEPENDS Kestrane_Runtime
+  DESCRIPTION "Kestrane value record library - development files
+Kestrane keeps one process-wide value record, a signed 8-bit value with a
+text field for its decimal form and a limit byte, and exports five operations
+on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.
+.
+This package holds what C++17 programs need to use it: the header, the
+library's link, and the files that CMake's find_package(Kestrane) and
+pkg-config read.")
+cpack_add_component(Kestrane_Program DEPENDS Kestrane_Runtime
+  DESCRIPTION "console program that runs the Kestrane value record sequence
+Nurvask runs one fixed sequence against the Kestrane library: it resets the
+record, stores -120, checks it, pauses for 3 seconds, converts the value to
+its decimal text, prints that text, and checks the record again, printing a
+warning after each check that fails.")
+cpack_add_component(Kestrane_Documents)
+
+# Debian packages, one per component of the release but its documents: a
+# Debian package carries its licence as its copyright file instead (added
+# by cpack-pre-build.cmake with the other files that Debian asks for).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME libkestrane${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_NAME libkestrane-dev)
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_NAME nurvask)
+set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_SECTION utils)
+
+# Settings for each generator in turn, and the last touches to the staged
+# files before each one packs them.
+configure_file(cmake/cpack-project-config.cmake.in CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake")
+
+# The source package: what is committed, none of what git ignores.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "Kestrane-${PROJECT_VERSION}-source")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$")
+file(STRINGS .gitignore ignored REGEX "^[^#]")
+foreach(pattern IN LISTS ignored)
+  # A leading "/" anchors the pattern at the top of the tree.
+  string(REGEX REPLACE "^/" "^${PROJECT_SOURCE_DIR}/" pattern "${pattern}")
+  string(REPLACE "." "\\." pattern "${pattern}")
+  list(APPEND CPACK_SOURCE_IGNORE_FILES "${pattern}")
+endforeach()
+
 include(CPack)

@@ -3,7 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into an
 # archive of kind GENERATOR (ZIP or TGZ) in WORK_DIR, unpacks it into TREE,
 # which the consumer tests then use, and fails unless TREE holds each of the
-# files CONTENTS (paths inside the installed tree).
+# files CONTENTS (paths inside the installed tree). For Windows (OBJDUMP
+# given), each of its PE files must carry no debug information but point to
+# it (.gnu_debuglink), and the archive must be at most MAX_BYTES, if given.
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
 execute_process(
   COMMAND "${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
@@ -31,3 +33,23 @@ foreach(file IN LISTS CONTENTS)
     message(SEND_ERROR "${archives} does not hold ${file}")
   endif()
 endforeach()
+
+if(OBJDUMP)
+  file(GLOB binaries "${TREE}/bin/*.exe" "${TREE}/bin/*.dll")
+  foreach(binary IN LISTS binaries)
+    execute_process(COMMAND "${OBJDUMP}" -h "${binary}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+    if(sections MATCHES " (\\.debug_[a-z_]+) ")
+      message(SEND_ERROR "${binary} still carries debug information (${CMAKE_MATCH_1})")
+    endif()
+    if(NOT sections MATCHES " \\.gnu_debuglink ")
+      message(SEND_ERROR "${binary} does not point to its debug information")
+    endif()
+  endforeach()
+endif()
+if(MAX_BYTES)
+  file(SIZE "${archives}" size)
+  message(STATUS "${archives}: ${size} bytes")
+  if(size GREATER MAX_BYTES)
+    message(SEND_ERROR "${archives} has ${size} bytes, more than ${MAX_BYTES}")
+  endif()
+endif()
