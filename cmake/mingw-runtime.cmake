@@ -25,7 +25,7 @@ set(debug_dir "${PROJECT_BINARY_DIR}/mingw-runtime-debug")
 file(MAKE_DIRECTORY "${debug_dir}")
 foreach(dll IN LISTS kestrane_runtime_dlls)
   cmake_path(GET dll FILENAME name)
-  execute_process(COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "${dll}" "${debug_dir}/${name}.debug"
+  execute_process(COMMAND ${kestrane_objcopy} --only-keep-debug "${dll}" "${debug_dir}/${name}.debug"
     COMMAND_ERROR_IS_FATAL ANY)
   install(FILES "${dll}" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Kestrane_Runtime)
   kestrane_install_stripped(${name} "${debug_dir}/${name}.debug" Kestrane_Runtime)

@@ -6,21 +6,10 @@
 #            (the shared library), libkestrane-dev (header, link, CMake and
 #            pkg-config files) and nurvask (the program)
 # and, with --config CPackSourceConfig.cmake, a TGZ of the committed sources.
-# Every file in them takes its time from SOURCE_DATE_EPOCH, or else from the
-# last commit, so that a build of one commit packs the same bytes anywhere.
+# Every file in them takes its time from the build's SOURCE_DATE_EPOCH
+# (reproducible.cmake), so that a build of one commit packs the same bytes
+# anywhere.
 include(CPackComponent)
-
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(kestrane_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
-  execute_process(COMMAND git log -1 --format=%ct
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE kestrane_source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE result ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    set(kestrane_source_date_epoch 0)  # not a clone, and not told
-  endif()
-endif()
 
 set(CPACK_PACKAGE_NAME Kestrane)
 set(CPACK_PACKAGE_VENDOR "The Kestrane authors")

@@ -3,13 +3,15 @@
 # build tree keeps its binaries whole; each PE file that is installed is
 # stripped and points to its debug information (.gnu_debuglink), which goes
 # into a FILE.debug beside it that only an install of the Kestrane_Debug
-# component, asked for by name, installs.
+# component, asked for by name, installs. objcopy would write the time of
+# the day into a PE header; it writes kestrane_source_date_epoch instead.
+set(kestrane_objcopy "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${kestrane_source_date_epoch}" "${CMAKE_OBJCOPY}")
 
 # Keeps the debug information of `target` in its FILE.debug each time it is
 # linked. (Called in the target's own folder.)
 function(kestrane_keep_debug_info target)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>.debug"
+    COMMAND ${kestrane_objcopy} --only-keep-debug "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>.debug"
     VERBATIM)
 endfunction()
 
@@ -18,6 +20,7 @@ endfunction()
 # (Called after the file's own install rule.)
 function(kestrane_install_stripped name debug_file component)
   install(CODE "
+    set(ENV{SOURCE_DATE_EPOCH} ${kestrane_source_date_epoch})
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --strip-all \"--add-gnu-debuglink=${debug_file}\"
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\"
       COMMAND_ERROR_IS_FATAL ANY)"
