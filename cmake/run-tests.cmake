@@ -1,97 +1,111 @@
 # SPDX-License-Identifier: MIT
-# Builds and runs every test and check, one workflow preset after another:
-#   native     the main suite with g++ (dev, or ci), valgrind's memcheck included
-#   windows    the suite for 32-bit Windows on x86, under Wine
-#   windows64  the suite for 64-bit Windows on x64, under 64-bit Wine
-#   aarch64    the suite for Linux on 64-bit Arm, under qemu-user
-#   s390x      the suite for big-endian Linux on IBM Z, under qemu-user
-#   clang      the suite with clang, clang-tidy on every file
-#   sanitize   the suite with AddressSanitizer and UndefinedBehaviorSanitizer
-#   fuzz       a bounded libFuzzer run from the committed seeds
-#   format     clang-format, which must find nothing to change
-#   cppcheck   cppcheck on the project's own code
+# Builds and runs every test and check, one step after another:
+#   package            Linux x86-64 release: the main suite with g++, every text
+#                      field, valgrind's memcheck, the release checks, then the
+#                      Debian packages and the TGZ
+#   windows-package    32-bit Windows on x86 release: its suite under Wine, ZIPs
+#   windows64-package  64-bit Windows on x64 release: its suite under Wine, ZIPs
+#   aarch64            the suite for Linux on 64-bit Arm, under qemu-user
+#   s390x              the suite for big-endian Linux on IBM Z, under qemu-user
+#   clang              the suite with clang, clang-tidy on every file
+#   sanitize           the suite with AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz               a bounded libFuzzer run from the committed seeds
+#   format             clang-format, which must find nothing to change
+#   cppcheck           cppcheck on the project's own code
 #
-#   cmake -P cmake/run-tests.cmake               development presets; a step
-#                                                whose tools are missing is skipped
-#   cmake -D PRESET=ci -P cmake/run-tests.cmake  CI presets; every step must run
+#   cmake -P cmake/run-tests.cmake
+#
+# Each step runs even when an earlier one failed; the script fails if any
+# did. A tool that a step needs and the machine lacks fails that step, naming
+# the Debian package that brings it (tools/install-packages test installs
+# them all).
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DEFINED PRESET)
-  set(PRESET dev)
-endif()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source_dir)
 set(failed "")
 
-# Finds each of `programs`, or says that step `name` is skipped and which
-# Debian packages bring them; in CI a missing tool fails the run.
+# Finds each of the programs ARGN, or fails step `name`, naming `packages`.
 function(have_tools name packages out)
-  set(found TRUE)
+  set(missing "")
   foreach(program IN LISTS ARGN)
     find_program(tool_${program} ${program})
     if(NOT tool_${program})
-      set(found FALSE)
+      list(APPEND missing ${program})
     endif()
   endforeach()
-  if(NOT found)
-    string(JOIN " " needs ${ARGN})
-    if(PRESET STREQUAL "ci")
-      message(FATAL_ERROR "Step ${name} needs ${needs}: apt-get install ${packages}")
-    endif()
-    message(NOTICE "Skipped step ${name}: it needs ${needs}. On Debian 12: apt-get install ${packages}")
+  if(missing)
+    string(JOIN " " missing ${missing})
+    message(SEND_ERROR "Step ${name} needs ${missing}, from the Debian packages: ${packages}")
+    set(failed ${failed} ${name} PARENT_SCOPE)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
   endif()
-  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 function(run step)
   message(STATUS "Step ${step}")
+  string(TIMESTAMP start "%s")
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${source_dir}" RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
+  string(TIMESTAMP end "%s")
+  math(EXPR seconds "${end} - ${start}")
+  if(result EQUAL 0)
+    message(STATUS "Step ${step}: passed in ${seconds} s")
+  else()
+    message(STATUS "Step ${step}: FAILED in ${seconds} s")
     set(failed ${failed} ${step} PARENT_SCOPE)
   endif()
 endfunction()
 
-macro(workflow step preset)
-  run(${step} "${CMAKE_COMMAND}" --workflow --preset ${preset})
+macro(workflow step)
+  run(${step} "${CMAKE_COMMAND}" --workflow --preset ${step})
 endmacro()
 
-workflow(native ${PRESET})
-
-have_tools(windows "g++-mingw-w64-i686 wine wine32:i386 (after dpkg --add-architecture i386)" found
-  i686-w64-mingw32-g++-posix wine wineserver)
-if(found)
-  workflow(windows windows-${PRESET})
-  # The suite leaves Wine's server running for quick runs; it is done now.
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows-${PRESET}/wine"
+# The Windows suites leave Wine's server running for quick runs; each is
+# stopped when its suite is done.
+macro(windows_workflow step)
+  workflow(${step})
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/${step}/wine"
     "${tool_wineserver}" -k ERROR_QUIET)
+endmacro()
+
+have_tools(package "cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind abigail-tools clang libc++-14-dev pkg-config meson lintian dpkg-dev file git"
+  found g++ ninja valgrind abidiff abidw clang++ pkg-config meson lintian dpkg-shlibdeps file git)
+if(found)
+  workflow(package)
 endif()
 
-have_tools(windows64 "g++-mingw-w64-x86-64-posix wine64" found x86_64-w64-mingw32-g++-posix wine64 wineserver)
+have_tools(windows-package "g++-mingw-w64-i686-posix wine wine32:i386 (after dpkg --add-architecture i386)"
+  found i686-w64-mingw32-g++-posix wine wineserver)
 if(found)
-  workflow(windows64 windows64-${PRESET})
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/windows64-${PRESET}/wine"
-    "${tool_wineserver}" -k ERROR_QUIET)
+  windows_workflow(windows-package)
+endif()
+
+have_tools(windows64-package "g++-mingw-w64-x86-64-posix wine64" found x86_64-w64-mingw32-g++-posix wine64 wineserver)
+if(found)
+  windows_workflow(windows64-package)
 endif()
 
 have_tools(aarch64 "g++-aarch64-linux-gnu qemu-user" found aarch64-linux-gnu-g++ qemu-aarch64)
 if(found)
-  workflow(aarch64 aarch64)
+  workflow(aarch64)
 endif()
 
 have_tools(s390x "g++-s390x-linux-gnu qemu-user" found s390x-linux-gnu-g++ qemu-s390x)
 if(found)
-  workflow(s390x s390x)
+  workflow(s390x)
 endif()
 
 have_tools(clang "clang clang-tidy" found clang++ clang-tidy)
 if(found)
-  workflow(clang clang)
+  workflow(clang)
 endif()
 
-workflow(sanitize sanitize)
+workflow(sanitize)
 
 have_tools(fuzz "clang libclang-rt-14-dev" found clang++)
 if(found)
-  workflow(fuzz fuzz)
+  workflow(fuzz)
 endif()
 
 have_tools(format "clang-format git" found clang-format git)
@@ -104,10 +118,10 @@ endif()
 
 have_tools(cppcheck cppcheck found cppcheck)
 if(found)
-  # GoogleTest's tables of cases use their members through GetParam, which
-  # cppcheck does not follow, and Google Benchmark hands its state by non-const
-  # reference.
-  run(cppcheck "${tool_cppcheck}" "--project=build/${PRESET}/compile_commands.json" -ibuild
+  # On the compile database of the package step. GoogleTest's tables of cases
+  # use their members through GetParam, which cppcheck does not follow, and
+  # Google Benchmark hands its state by non-const reference.
+  run(cppcheck "${tool_cppcheck}" "--project=build/package/compile_commands.json" -ibuild
     --library=googletest --library=posix --std=c++17
     --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet
     "--suppress=unusedStructMember:tests/*"
@@ -115,6 +129,7 @@ if(found)
 endif()
 
 if(failed)
+  list(REMOVE_DUPLICATES failed)
   string(JOIN ", " failed_steps ${failed})
   message(FATAL_ERROR "Failed: ${failed_steps}")
 endif()

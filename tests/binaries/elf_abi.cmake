@@ -8,5 +8,5 @@ execute_process(COMMAND "${ABIDIFF}" --no-show-locs "${BASELINE}" "${LIBRARY}"
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${LIBRARY} differs from the ABI in ${BASELINE} (abidiff: ${result}):\n${report}\n"
     "If the change is intended: an incompatible one bumps SOVERSION; then refresh the baseline with\n"
-    "  cmake --build --preset ci --target kestrane_abi_baseline")
+    "  cmake --build --preset package --target kestrane_abi_baseline")
 endif()
