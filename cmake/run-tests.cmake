@@ -28,7 +28,7 @@ set(failed "")
 function(have_tools name packages out)
   set(missing "")
   foreach(program IN LISTS ARGN)
-    find_program(tool_${program} ${program})
+    find_program(tool_${program} ${program} PATHS /usr/lib/wine)  # where Debian keeps wine64
     if(NOT tool_${program})
       list(APPEND missing ${program})
     endif()
@@ -118,11 +118,13 @@ endif()
 
 have_tools(cppcheck cppcheck found cppcheck)
 if(found)
-  # On the compile database of the package step. GoogleTest's tables of cases
-  # use their members through GetParam, which cppcheck does not follow, and
-  # Google Benchmark hands its state by non-const reference.
+  # On the compile database of the package step. cppcheck does not read the
+  # standard library's headers, so it is told the two macros of libstdc++'s
+  # that kestrane.h checks. GoogleTest's tables of cases use their members
+  # through GetParam, which cppcheck does not follow, and Google Benchmark
+  # hands its state by non-const reference.
   run(cppcheck "${tool_cppcheck}" "--project=build/package/compile_commands.json" -ibuild
-    --library=googletest --library=posix --std=c++17
+    --library=googletest --library=posix --std=c++17 -D__GLIBCXX__ -D_GLIBCXX_USE_CXX11_ABI=1
     --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 --quiet
     "--suppress=unusedStructMember:tests/*"
     "--suppress=constParameterCallback:bench/*")
