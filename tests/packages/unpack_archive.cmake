@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # which the consumer tests then use, and fails unless TREE holds each of the
 # files CONTENTS (paths inside the installed tree). For Windows (OBJDUMP
 # given), each of its PE files must carry no debug information but point to
-# it (.gnu_debuglink), and the archive must be at most MAX_BYTES, if given.
+# it (.gnu_debuglink), each DLL but the library's own must have its licence in
+# THIRD-PARTY-NOTICES.txt, and the archive must be at most MAX_BYTES, if given.
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
 execute_process(
   COMMAND "${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
@@ -43,6 +44,15 @@ if(OBJDUMP)
     endif()
     if(NOT sections MATCHES " \\.gnu_debuglink ")
       message(SEND_ERROR "${binary} does not point to its debug information")
+    endif()
+  endforeach()
+  file(READ "${TREE}/THIRD-PARTY-NOTICES.txt" notices)
+  file(GLOB dlls RELATIVE "${TREE}/bin" "${TREE}/bin/*.dll")
+  list(REMOVE_ITEM dlls Kestrane.dll)
+  foreach(dll IN LISTS dlls)
+    string(FIND "${notices}" "bin\\${dll}" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "THIRD-PARTY-NOTICES.txt says nothing of bin\\${dll}")
     endif()
   endforeach()
 endif()
