@@ -3,9 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into Debian
 # packages in WORK_DIR and fails unless they are the packages PACKAGES, lintian
 # reports no error and no warning on them (overrides listed with their reasons
-# in packaging/debian/), the library is in the folder LIBDIR (multiarch), and
-# the program's package depends on the library's and on the C library, from
-# dpkg-shlibdeps.
+# in packaging/debian/), the library is in the folder LIBDIR (multiarch), no
+# ELF file has a run path (READELF reads them), and the program's package
+# depends on the library's and on the C library, from dpkg-shlibdeps.
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -32,6 +32,22 @@ message(STATUS "lintian:\n${report}")
 if(NOT result EQUAL 0)
   message(SEND_ERROR "lintian finds fault with the packages (${result})")
 endif()
+
+foreach(deb IN LISTS debs)
+  execute_process(COMMAND dpkg-deb --extract "${deb}" "${WORK_DIR}/contents" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(GLOB_RECURSE files "${WORK_DIR}/contents/*")
+foreach(file IN LISTS files)
+  if(NOT IS_SYMLINK "${file}")
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")  # ELF
+      execute_process(COMMAND "${READELF}" -d "${file}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+      if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+        message(SEND_ERROR "${file} has a run path: ${CMAKE_MATCH_0}")
+      endif()
+    endif()
+  endif()
+endforeach()
 
 foreach(name IN LISTS PACKAGES)
   if(name MATCHES "^libkestrane[0-9]+$")
