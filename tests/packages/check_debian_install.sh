@@ -38,7 +38,11 @@ echo "Nurvask, and an outside project by pkg-config and by find_package, work"
 dpkg --purge "${names[@]}"
 left=""
 while read -r file; do
-  # A folder may stay where another package has it too; nothing else may.
+  # A folder may stay where another package has it too (and the root, which
+  # dpkg lists as "/."); nothing else may.
+  if [ "$file" = "/." ]; then
+    continue
+  fi
   if [ -e "$file" ] && ! { [ -d "$file" ] && dpkg-query --search "$file" >/dev/null 2>&1; }; then
     left="$left $file"
   fi
