@@ -37,18 +37,19 @@ set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
 # KESTRANE_DEBUG_ARCHIVE set, packs that into an archive of its own
 # (cpack-project-config.cmake), which unpacks over the release's folder.
 
-cpack_add_component(Kestrane_Runtime
-  DESCRIPTION "Kestrane value record library
+# The packages' descriptions: a synopsis line, then the text that Debian shows.
+set(kestrane_library_about "\
 Kestrane keeps one process-wide value record, a signed 8-bit value with a
 text field for its decimal form and a limit byte, and exports five operations
-on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.
+on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.")
+cpack_add_component(Kestrane_Runtime
+  DESCRIPTION "Kestrane value record library
+${kestrane_library_about}
 .
 This package holds the shared library.")
 cpack_add_component(Kestrane_Development DEPENDS Kestrane_Runtime
   DESCRIPTION "Kestrane value record library - development files
-Kestrane keeps one process-wide value record, a signed 8-bit value with a
-text field for its decimal form and a limit byte, and exports five operations
-on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.
+${kestrane_library_about}
 .
 This package holds what C++17 programs need to use it: the header, the
 library's link, and the files that CMake's find_package(Kestrane) and
