@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM names the library LIBRARY_NAME as a load-time dependency,
 # binds all of EXPORTS from it by name when it loads (no dlopen, no dlsym), finds
 # it through a run path relative to itself, and shares one C++ runtime with it.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 set(needs_runtime "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
 

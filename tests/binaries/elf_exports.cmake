@@ -2,7 +2,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the shared library LIBRARY defines, in its dynamic symbol table,
 # exactly the functions EXPORTS and nothing else.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 tool_output(table "${NM}" -D --defined-only "${LIBRARY}")
 string(REGEX MATCHALL "[^\n]+" lines "${table}")

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # the files' flags is read off COMPILE_COMMANDS (compile_commands.json), when
 # given: every compilation of the SOURCES folders has stack protectors and,
 # when FORTIFY is true, _FORTIFY_SOURCE=2.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${READELF}" -hldW "${file}")

@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM's import table takes all of EXPORTS by name from the DLL
 # LIBRARY_NAME, so that the loader binds them before the program runs, and the
 # program and LIBRARY share one C++ runtime DLL rather than copies of their own.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 # The import tables of `file`, as objdump prints them.
 function(imports file out)

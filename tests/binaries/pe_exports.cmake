@@ -2,7 +2,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL LIBRARY exports, by name and undecorated, exactly the
 # functions EXPORTS and nothing else (no other name, no ordinal-only entry).
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 tool_output(headers "${OBJDUMP}" -p "${LIBRARY}")
 string(REGEX MATCH "\n\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" names_table "${headers}")

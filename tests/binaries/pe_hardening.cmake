@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # randomisation (DYNAMIC_BASE, with its relocations kept, and for a 64-bit file
 # HIGH_ENTROPY_VA, the whole 64-bit address space) and data execution
 # prevention (NX_COMPAT).
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${OBJDUMP}" -p "${file}")

@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # (major.minor.patch) that names the product and the file itself, and PROGRAM
 # also an application manifest that runs it as the invoking user. Read with
 # windres (RC_COMPILER), which turns a file's resources back into .rc text.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 string(REPLACE "." ", " version_numbers "${VERSION}")
 foreach(file IN LISTS FILES)

@@ -12,13 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 # The build uses CXX_COMPILER with CXX_FLAGS (and, for a cross build,
 # TOOLCHAIN_FILE); programs run under EMULATOR. For Windows (WIN32_TARGET), a
 # program finds the C++ runtime DLLs of its own toolchain in RUNTIME_DIRS.
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}${errors}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 # Runs `program` with the DLLs of `dll_dirs` (Windows) or the libraries of
 # `library_dirs` (elsewhere) on the search path, and checks what it prints.
@@ -32,7 +26,7 @@ function(expect_run program expected dll_dirs library_dirs)
     string(REPLACE ";" ":" library_dirs "${library_dirs}")
     set(ENV{LD_LIBRARY_PATH} "${library_dirs}")
   endif()
-  run(${EMULATOR} "${program}")
+  tool_output(output ${EMULATOR} "${program}")
   if(NOT output STREQUAL expected)
     message(FATAL_ERROR "${program} printed \"${output}\", not \"${expected}\"")
   endif()
@@ -47,11 +41,11 @@ if(ROUTE STREQUAL "program")
     "Converted number is:-12\nData integrity is compromised\n" "" "")
   return()
 elseif(ROUTE STREQUAL "cmake")
-  run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
+  run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}"
     "-DCMAKE_PREFIX_PATH=${TREE}")
-  run("${CMAKE_COMMAND}" --build "${build}")
+  run_tool("${CMAKE_COMMAND}" --build "${build}")
   if(WIN32_TARGET AND NOT EXISTS "${build}/Kestrane.dll")
     message(FATAL_ERROR "the consumer's build did not put Kestrane.dll beside it")
   endif()
@@ -60,22 +54,22 @@ elseif(ROUTE STREQUAL "cmake")
 elseif(ROUTE MATCHES "^pkg-config")
   # Only the tree's pkg-config files, none of the build machine's.
   set(ENV{PKG_CONFIG_LIBDIR} "${TREE}/${LIBDIR}/pkgconfig")
-  run(pkg-config --cflags --libs kestrane)
-  separate_arguments(flags UNIX_COMMAND "${output}")
+  tool_output(flags pkg-config --cflags --libs kestrane)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(compile_flags UNIX_COMMAND "${CXX_FLAGS}")
   if(ROUTE STREQUAL "pkg-config-static-runtime")
     list(APPEND compile_flags -static-libstdc++ -static-libgcc)
   endif()
   file(MAKE_DIRECTORY "${build}")
-  run("${CXX_COMPILER}" ${compile_flags} -std=c++17 "${CONSUMER_DIR}/main.cpp" ${flags} -o "${consumer}")
+  run_tool("${CXX_COMPILER}" ${compile_flags} -std=c++17 "${CONSUMER_DIR}/main.cpp" ${flags} -o "${consumer}")
   # The library from the tree's folders, as a user sets PATH or LD_LIBRARY_PATH.
   expect_run("${consumer}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "${TREE}/${LIBDIR}")
 elseif(ROUTE MATCHES "^meson-(.+)")
   set(ENV{CXXFLAGS} "${CXX_FLAGS}")
   set(ENV{LDFLAGS} "${CXX_FLAGS}")
-  run(meson setup "${build}" "${CONSUMER_DIR}" -Dlookup=${CMAKE_MATCH_1}
+  run_tool(meson setup "${build}" "${CONSUMER_DIR}" -Dlookup=${CMAKE_MATCH_1}
     "-Dpkg_config_path=${TREE}/${LIBDIR}/pkgconfig" "-Dcmake_prefix_path=${TREE}")
-  run(meson compile -C "${build}")
+  run_tool(meson compile -C "${build}")
   expect_run("${consumer}" "42 0\n" "" "${TREE}/${LIBDIR}")
 else()
   message(FATAL_ERROR "unknown route ${ROUTE}")

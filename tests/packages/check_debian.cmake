@@ -6,12 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 # in packaging/debian/), the library is in the folder LIBDIR (multiarch), no
 # ELF file has a run path (READELF reads them), and the program's package
 # depends on the library's and on the C library, from dpkg-shlibdeps.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${output}")
-endif()
+run_tool("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
 file(GLOB debs "${WORK_DIR}/*.deb")
 set(names "")
 foreach(deb IN LISTS debs)

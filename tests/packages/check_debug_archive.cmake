@@ -5,14 +5,11 @@ cmake_minimum_required(VERSION 3.25)
 # the release's own folder RELEASE_NAME, and holds, for each PE file of the unpacked
 # release TREE, the FILE.debug that the file points to, with its debug
 # information (read with OBJDUMP).
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(
-  COMMAND "${CPACK}" -G ZIP -D KESTRANE_DEBUG_ARCHIVE=ON
-    --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${output}")
-endif()
+run_tool("${CPACK}" -G ZIP -D KESTRANE_DEBUG_ARCHIVE=ON
+  --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
 file(GLOB archive "${WORK_DIR}/*-debug.zip")
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${WORK_DIR}/unpacked")
 file(GLOB top RELATIVE "${WORK_DIR}/unpacked" "${WORK_DIR}/unpacked/*")

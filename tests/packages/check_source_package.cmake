@@ -3,12 +3,10 @@ cmake_minimum_required(VERSION 3.25)
 # Packs the sources with CPACK (BUILD_DIR's CPackSourceConfig.cmake) into
 # WORK_DIR and fails unless the package holds exactly the files that git
 # tracks in SOURCE_DIR: nothing of a build tree, nothing that git ignores.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CPACK}" --config "${BUILD_DIR}/CPackSourceConfig.cmake" -B "${WORK_DIR}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${output}")
-endif()
+run_tool("${CPACK}" --config "${BUILD_DIR}/CPackSourceConfig.cmake" -B "${WORK_DIR}")
 file(GLOB archive "${WORK_DIR}/*.tar.gz")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${archive}" OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^\n]*[^/\n]\n" packed "${listing}")  # files, not folders

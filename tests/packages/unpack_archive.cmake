@@ -7,13 +7,10 @@ cmake_minimum_required(VERSION 3.25)
 # given), each of its PE files must carry no debug information but point to
 # it (.gnu_debuglink), each DLL but the library's own must have its licence in
 # THIRD-PARTY-NOTICES.txt, and the archive must be at most MAX_BYTES, if given.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
-execute_process(
-  COMMAND "${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cpack failed:\n${output}")
-endif()
+run_tool("${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
 
 file(GLOB archives "${WORK_DIR}/*.zip" "${WORK_DIR}/*.tar.gz")
 list(FILTER archives EXCLUDE REGEX "-debug\\.[^/]+$")

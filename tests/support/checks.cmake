@@ -1,13 +1,21 @@
 # SPDX-License-Identifier: MIT
-# Helpers for the scripts that read the built files with binary tools.
+# Helpers for the test scripts (cmake -P) that run tools and read what they
+# print.
 
-# Sets `out` to what the command ARGN prints; a command that fails ends the check.
+# Sets `out` to what the command ARGN prints on its standard output. A command
+# that fails ends the check, showing all that it printed.
 function(tool_output out)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE result)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}")
+    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}${errors}")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# Runs the command ARGN, which must succeed; what it prints is shown only if
+# it fails.
+function(run_tool)
+  tool_output(unused ${ARGN})
 endfunction()
 
 # Reports `complaint` (and goes on) unless `text` matches `pattern`.
