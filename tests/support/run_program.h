@@ -46,8 +46,10 @@ struct ProgramRun {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `program` to its end, with standard input empty, `environment` added to
-// this process's own, and standard output as `output` says.
+// Runs `program` to its end, with standard input empty, standard output as
+// `output` says, and this process's environment with each variable of
+// `environment` in place of an inherited one of the same name. Throws
+// std::system_error if the program cannot be started, with the system's reason.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments = {},
                       Output output = Output::Captured, const Environment& environment = {});
 

@@ -9,13 +9,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "run_program.h"
 
@@ -29,65 +28,153 @@ using Clock = std::chrono::steady_clock;
   throw std::system_error(errno, std::generic_category(), what);
 }
 
+// An open file descriptor, closed when its owner ends.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_{fd} {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_{std::exchange(other.fd_, -1)} {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+
+  [[nodiscard]] int get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Both ends are closed on exec: a child keeps only what it puts in place of its
+// standard streams.
 struct Pipe {
-  int read = -1;
-  int write = -1;
+  Descriptor read;
+  Descriptor write;
   Pipe() {
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
       Fail("pipe2");
     }
-    read = ends[0];
-    write = ends[1];
+    read = Descriptor{ends[0]};
+    write = Descriptor{ends[1]};
   }
 };
 
-void CloseIfOpen(int& fd) {
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
+// A started child, reaped at the latest when its owner ends: if RunProgram
+// leaves early (it threw), the child is killed first.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_{pid} {}
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      static_cast<void>(Reap());
+    }
   }
-}
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  Child(Child&&) = delete;
+  Child& operator=(Child&&) = delete;
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  pointers.reserve(strings.size() + 1);
-  std::transform(strings.begin(), strings.end(), std::back_inserter(pointers),
-                 [](std::string& string) { return string.data(); });
-  pointers.push_back(nullptr);
-  return pointers;
-}
+  // Waits for the child's end and gives its status as waitpid reports it.
+  int Wait() {
+    const int status = Reap();
+    if (status < 0) {
+      Fail("waitpid");
+    }
+    return status;
+  }
+
+ private:
+  int Reap() noexcept {
+    int status = 0;
+    pid_t reaped = -1;
+    do {
+      reaped = ::waitpid(pid_, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    pid_ = -1;
+    return reaped < 0 ? -1 : status;
+  }
+
+  pid_t pid_;
+};
+
+// What a child that cannot start the program sends back before it exits: the
+// call that failed and its errno. A child that starts it sends nothing, and
+// the exec closes the pipe.
+enum ChildCall : std::size_t { kOpen, kDup2, kSetrlimit, kExecve };
+constexpr std::array<const char*, 4> kChildCallNames{"open", "dup2", "setrlimit", "execve"};
+struct StartFailure {
+  ChildCall call;
+  int error;
+};
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void StartChild(Output output, int outputFd, int errorFd, const char* program,
-                             char* const* argv, char* const* envp) {
+class ChildStart {
+ public:
+  explicit ChildStart(int statusFd) : statusFd_{statusFd} {}
+
+  [[noreturn]] void Failed(ChildCall call) const {
+    const StartFailure failure{call, errno};
+    static_cast<void>(::write(statusFd_, &failure, sizeof failure));
+    ::_exit(127);
+  }
+  int Open(const char* path, int flags) const {
+    const int fd = ::open(path, flags | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    if (fd < 0) {
+      Failed(kOpen);
+    }
+    return fd;
+  }
+  void Redirect(int from, int to) const {
+    if (::dup2(from, to) < 0) {
+      Failed(kDup2);
+    }
+  }
+
+ private:
+  int statusFd_;
+};
+
+[[noreturn]] void StartChild(Output output, int outputFd, int errorFd, int statusFd,
+                             const char* program, char* const* argv, char* const* envp) {
+  const ChildStart start{statusFd};
   // Default dispositions, whatever the test runner chose to ignore.
   static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
   static_cast<void>(std::signal(SIGXFSZ, SIG_DFL));
-  const int input = ::open("/dev/null", O_RDONLY);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-  ::dup2(input, STDIN_FILENO);
-  ::dup2(errorFd, STDERR_FILENO);
+  start.Redirect(start.Open("/dev/null", O_RDONLY), STDIN_FILENO);
+  start.Redirect(errorFd, STDERR_FILENO);
   switch (output) {
     case Output::Closed:
       ::close(STDOUT_FILENO);
       break;
     case Output::FullDevice:
-      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+      start.Redirect(start.Open("/dev/full", O_WRONLY), STDOUT_FILENO);
       break;
     case Output::FileSizeLimit: {
       const rlimit none{0, 0};
-      ::setrlimit(RLIMIT_FSIZE, &none);
-      ::dup2(outputFd, STDOUT_FILENO);
+      if (::setrlimit(RLIMIT_FSIZE, &none) != 0) {
+        start.Failed(kSetrlimit);
+      }
+      start.Redirect(outputFd, STDOUT_FILENO);
       break;
     }
     case Output::Captured:
     case Output::BrokenPipe:
-      ::dup2(outputFd, STDOUT_FILENO);
+      start.Redirect(outputFd, STDOUT_FILENO);
       break;
   }
   ::execve(program, argv, envp);
-  ::_exit(127);
+  start.Failed(kExecve);
 }
 
 // What a program for another machine runs under, such as an emulator: the
@@ -105,6 +192,46 @@ std::vector<std::string> Launcher() {
   return launcher;
 }
 
+// This process's environment, with each variable of `given` in place of an
+// inherited one of the same name.
+std::vector<std::string> ChildEnvironment(const Environment& given) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view inherited{*variable};
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    if (std::none_of(given.begin(), given.end(),
+                     [name](const auto& setting) { return setting.first == name; })) {
+      variables.emplace_back(inherited);
+    }
+  }
+  for (const auto& [name, value] : given) {
+    variables.emplace_back(name).append("=").append(value);
+  }
+  return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  std::transform(strings.begin(), strings.end(), std::back_inserter(pointers),
+                 [](std::string& string) { return string.data(); });
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Opens a file for the child's output that the child may not make any longer.
+Descriptor SizeLimitedFile() {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("kestrane-output-" + std::to_string(::getpid()));
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  Descriptor file{::open(path.c_str(), kFlags, 0600)};  // NOLINT(*-vararg)
+  if (file.get() < 0) {
+    Fail("open");
+  }
+  std::filesystem::remove(path);  // the open descriptor is all the child needs
+  return file;
+}
+
 }  // namespace
 
 std::vector<Output> UnwritableOutputs() {
@@ -116,54 +243,60 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   std::vector<std::string> argStrings = Launcher();
   argStrings.push_back(program);
   argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> envStrings;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    envStrings.emplace_back(*variable);
-  }
-  for (const auto& [name, value] : environment) {
-    envStrings.push_back(name);
-    envStrings.back().append("=").append(value);
-  }
+  std::vector<std::string> envStrings = ChildEnvironment(environment);
   const std::vector<char*> argv = Pointers(argStrings);
   const std::vector<char*> envp = Pointers(envStrings);
   const char* const executable = argv.front();
 
   Pipe outputPipe;
   Pipe errorPipe;
-  int outputFd = outputPipe.write;
-  int sizeLimitedFile = -1;
+  Pipe statusPipe;
+  Descriptor sizeLimitedFile;
   if (output == Output::FileSizeLimit) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("kestrane-output-" + std::to_string(::getpid()));
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    sizeLimitedFile = ::open(path.c_str(), kFlags, 0600);  // NOLINT(*-vararg)
-    if (sizeLimitedFile < 0) {
-      Fail("open");
-    }
-    std::filesystem::remove(path);  // the open descriptor is all the child needs
-    outputFd = sizeLimitedFile;
+    sizeLimitedFile = SizeLimitedFile();
   }
+  const int outputFd =
+      output == Output::FileSizeLimit ? sizeLimitedFile.get() : outputPipe.write.get();
 
   const Clock::time_point start = Clock::now();
-  const pid_t child = ::fork();
-  if (child < 0) {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
     Fail("fork");
   }
-  if (child == 0) {
-    StartChild(output, outputFd, errorPipe.write, executable, argv.data(), envp.data());
+  if (pid == 0) {
+    StartChild(output, outputFd, errorPipe.write.get(), statusPipe.write.get(), executable,
+               argv.data(), envp.data());
+  }
+  Child child{pid};
+
+  outputPipe.write.Close();
+  errorPipe.write.Close();
+  statusPipe.write.Close();
+  sizeLimitedFile.Close();
+  if (output != Output::Captured) {
+    outputPipe.read.Close();  // for BrokenPipe, this is what breaks it
   }
 
-  CloseIfOpen(outputPipe.write);
-  CloseIfOpen(errorPipe.write);
-  CloseIfOpen(sizeLimitedFile);
-  if (output != Output::Captured) {
-    CloseIfOpen(outputPipe.read);  // for BrokenPipe, this is what breaks it
+  StartFailure failure{};
+  ssize_t reported = -1;
+  do {
+    reported = ::read(statusPipe.read.get(), &failure, sizeof failure);
+  } while (reported < 0 && errno == EINTR);
+  if (reported < 0) {
+    Fail("read");
+  }
+  if (reported > 0) {
+    child.Wait();
+    throw std::system_error(
+        failure.error, std::generic_category(),
+        "cannot start " + std::string{executable} + " (" + kChildCallNames.at(failure.call) + ")");
   }
 
   ProgramRun run;
   bool outputSeen = false;
-  std::array<pollfd, 2> ends{{{outputPipe.read, POLLIN, 0}, {errorPipe.read, POLLIN, 0}}};
-  while (ends[0].fd >= 0 || ends[1].fd >= 0) {
+  std::array<Descriptor*, 2> sources{&outputPipe.read, &errorPipe.read};
+  while (sources[0]->get() >= 0 || sources[1]->get() >= 0) {
+    std::array<pollfd, 2> ends{{{sources[0]->get(), POLLIN, 0}, {sources[1]->get(), POLLIN, 0}}};
     if (::poll(ends.data(), ends.size(), -1) < 0) {
       if (errno == EINTR) {
         continue;
@@ -176,8 +309,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
       }
       std::array<char, 4096> buffer{};
       const ssize_t count = ::read(ends.at(i).fd, buffer.data(), buffer.size());
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
       if (count <= 0) {
-        CloseIfOpen(ends.at(i).fd);
+        sources.at(i)->Close();
         continue;
       }
       std::string& text = i == 0 ? run.output : run.errors;
@@ -190,12 +326,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     }
   }
 
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      Fail("waitpid");
-    }
-  }
+  const int status = child.Wait();
   run.runTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   run.exited = WIFEXITED(status);
   run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);

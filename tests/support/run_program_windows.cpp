@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <array>
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,9 +16,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const char* what) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+[[noreturn]] void FailWith(DWORD error, const std::string& what) {
+  throw std::system_error(static_cast<int>(error), std::system_category(), what);
 }
+
+[[noreturn]] void Fail(const char* what) { FailWith(::GetLastError(), what); }
 
 std::wstring Widen(const std::string& text) {
   if (text.empty()) {
@@ -106,32 +108,117 @@ void Drain(HANDLE pipe, std::string& text, Clock::time_point start,
   }
 }
 
-// Variables set in this process for as long as it lives, so the child inherits them.
+// Variables set in this process for as long as it lives, in place of any of
+// the same name, so that the child inherits them; then as they were before.
 class ScopedEnvironment {
  public:
   explicit ScopedEnvironment(const Environment& environment) {
-    for (const auto& [name, value] : environment) {
-      std::wstring wideName = Widen(name);
-      std::vector<wchar_t> old(32767);  // the longest value a variable can have
-      const DWORD length =
-          ::GetEnvironmentVariableW(wideName.c_str(), old.data(), static_cast<DWORD>(old.size()));
-      saved_.emplace_back(wideName,
-                          length > 0 ? std::optional<std::wstring>{old.data()} : std::nullopt);
-      ::SetEnvironmentVariableW(wideName.c_str(), Widen(value).c_str());
+    try {
+      for (const auto& [name, value] : environment) {
+        std::wstring wideName = Widen(name);
+        std::vector<wchar_t> old(32767);  // the longest value a variable can have
+        ::SetLastError(ERROR_SUCCESS);    // a set but empty variable also reads as length 0
+        const DWORD length =
+            ::GetEnvironmentVariableW(wideName.c_str(), old.data(), static_cast<DWORD>(old.size()));
+        const bool wasSet = length > 0 || ::GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+        saved_.emplace_back(wideName,
+                            wasSet ? std::optional<std::wstring>{old.data()} : std::nullopt);
+        if (::SetEnvironmentVariableW(wideName.c_str(), Widen(value).c_str()) == 0) {
+          const DWORD error = ::GetLastError();
+          FailWith(error, "SetEnvironmentVariableW " + name);
+        }
+      }
+    } catch (...) {
+      Restore();
+      throw;
     }
   }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
-    }
-  }
+  ~ScopedEnvironment() { Restore(); }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   ScopedEnvironment(ScopedEnvironment&&) = delete;
   ScopedEnvironment& operator=(ScopedEnvironment&&) = delete;
 
  private:
+  // Last set, first restored: a name given twice gets its value from before both.
+  void Restore() noexcept {
+    for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+      const auto& [name, value] = *saved;
+      ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+    }
+  }
+
   std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+// A started child, waited for at the latest when its owner ends: if
+// RunProgram leaves early (it threw), the child is ended first.
+class Child {
+ public:
+  explicit Child(const PROCESS_INFORMATION& started)
+      : process_{started.hProcess}, thread_{started.hThread} {}
+  ~Child() {
+    if (!ended_) {
+      ::TerminateProcess(process_.get(), 1);
+      ::WaitForSingleObject(process_.get(), INFINITE);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  Child(Child&&) = delete;
+  Child& operator=(Child&&) = delete;
+
+  // Waits for the child's end and gives its exit code.
+  DWORD Wait() {
+    if (::WaitForSingleObject(process_.get(), INFINITE) == WAIT_FAILED) {
+      Fail("WaitForSingleObject");
+    }
+    ended_ = true;
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process_.get(), &code) == 0) {
+      Fail("GetExitCodeProcess");
+    }
+    return code;
+  }
+
+ private:
+  Handle process_;
+  Handle thread_;
+  bool ended_ = false;
+};
+
+// A thread reading a pipe to its end, joined at the latest when its owner
+// ends; what it threw is thrown again by Join.
+class PipeReader {
+ public:
+  PipeReader(HANDLE pipe, std::string& text, Clock::time_point start)
+      : thread_{[this, pipe, &text, start] {
+          try {
+            Drain(pipe, text, start, nullptr);
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+        }} {}
+  ~PipeReader() {
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+  PipeReader(PipeReader&&) = delete;
+  PipeReader& operator=(PipeReader&&) = delete;
+
+  void Join() {
+    thread_.join();
+    if (failure_) {
+      std::rethrow_exception(failure_);
+    }
+  }
+
+ private:
+  std::exception_ptr failure_;
+  std::thread thread_;
 };
 
 }  // namespace
@@ -154,6 +241,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle input{::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                              OPEN_EXISTING, 0, nullptr)};
+  if (input.get() == INVALID_HANDLE_VALUE) {
+    Fail("CreateFileW NUL");
+  }
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -165,34 +255,32 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     outputPipe.read.Close();
   }
 
+  // Declared before the child, so that on the way out the child has ended, and
+  // the pipe with it, before the reader is joined.
+  ProgramRun run;
+  std::optional<PipeReader> errorReader;
   PROCESS_INFORMATION process{};
   const Clock::time_point start = Clock::now();
   {
     const ScopedEnvironment scoped{environment};
     if (::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                          nullptr, nullptr, &startup, &process) == 0) {
-      Fail("CreateProcessW");
+      const DWORD error = ::GetLastError();
+      FailWith(error, "cannot start " + program + " (CreateProcessW)");
     }
   }
-  const Handle processHandle{process.hProcess};
-  const Handle threadHandle{process.hThread};
+  Child child{process};
   outputPipe.write.Close();
   errorPipe.write.Close();
 
-  ProgramRun run;
-  std::thread errorReader;
-  if (errorPipe.read.get() != nullptr) {
-    errorReader = std::thread{Drain, errorPipe.read.get(), std::ref(run.errors), start, nullptr};
-  }
+  errorReader.emplace(errorPipe.read.get(), run.errors, start);
   if (outputPipe.read.get() != nullptr) {
     Drain(outputPipe.read.get(), run.output, start, &run.firstOutputAt);
   }
-  errorReader.join();
+  errorReader->Join();
 
-  ::WaitForSingleObject(processHandle.get(), INFINITE);
+  const DWORD code = child.Wait();
   run.runTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-  DWORD code = 0;
-  ::GetExitCodeProcess(processHandle.get(), &code);
   // Exit codes from 0xC0000000 are the system's own: a crash, not an exit.
   run.exited = code < 0xC0000000U;
   run.status = static_cast<int>(code);
