@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Every one of the 2^32 possible text fields, against the C library:
+// Every one of the 2^32 possible text fields, against the C library's reading
+// of them (c_library_oracle.h):
 //   kestrane_all_texts SHARD SHARDS
 // checks part SHARD (from 0) of SHARDS equal parts of them, so that the parts
 // can run side by side, each in a process of its own with a record of its own.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
 
+#include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
 #include "value_record.h"
 
 namespace {
 
-using kestrane::IntegrityFlags;
 using kestrane::detail::valueRecord;
 
 constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32U;
@@ -32,13 +30,14 @@ void Expect(bool holds, std::uint32_t pattern, int value, const char* what) {
   }
 }
 
-// The check's flags for `pattern` with `value`, and that it left the record alone.
-IntegrityFlags Check(std::uint32_t pattern, std::int8_t value) {
+// The check of the record as it stands, with `value`, against the C library's
+// flags for `text`; and that the check left the record alone.
+void Check(std::uint32_t pattern, const std::string& text, std::int8_t value) {
   valueRecord.value = value;
-  const IntegrityFlags flags = ValidateDataIntegrity();
+  Expect(ValidateDataIntegrity() == FlagsByTheCLibrary(text, 3, value), pattern, value,
+         "the flags differ from the C library's");
   Expect(valueRecord.value == value && valueRecord.limit == 3, pattern, value,
          "the check changed the record");
-  return flags;
 }
 
 }  // namespace
@@ -62,29 +61,18 @@ int main(int argc, char** argv) {
     const auto pattern = static_cast<std::uint32_t>(number);
     // Byte i of the field is byte i of the pattern's value, whatever the
     // machine's byte order.
-    std::array<char, 5> terminated{};
     for (std::size_t i = 0; i < 4; ++i) {
-      terminated.at(i) = static_cast<char>(pattern >> (8 * i));
-      valueRecord.text.at(i) = terminated.at(i);
+      valueRecord.text.at(i) = static_cast<char>(pattern >> (8 * i));
     }
-    const std::string_view text{terminated.data()};
-    const int read = std::atoi(terminated.data());  // NOLINT(cert-err34-c): atoi is the oracle
-    const IntegrityFlags tooLong = text.size() > 3 ? kestrane::TextTooLong : 0;
-    const IntegrityFlags mismatch = text.empty() ? 0 : kestrane::ValueMismatch;
-
+    const std::string text = TextOfField(valueRecord.text);
     Expect(GetValue() == text, pattern, 0, "GetValue differs from the terminated field");
-    if (read >= INT8_MIN && read <= INT8_MAX) {
-      const auto same = static_cast<std::int8_t>(read);
-      Expect(Check(pattern, same) == tooLong, pattern, same, "flags differ with the value read");
-      const auto other = static_cast<std::int8_t>(read == INT8_MAX ? INT8_MIN : read + 1);
-      Expect(Check(pattern, other) == (tooLong | mismatch), pattern, other,
-             "flags differ with another value");
-    } else {
-      // The number does not fit the value; its low byte is the likeliest wrong match.
-      const auto lowByte = static_cast<std::int8_t>(static_cast<std::uint8_t>(read & 0xFF));
-      Expect(Check(pattern, lowByte) == (tooLong | mismatch), pattern, lowByte,
-             "flags differ with a value the number does not fit");
-    }
+
+    // The value the number read gives when it fits, its low byte when it does
+    // not (the likeliest wrong match), and the value after that one.
+    const int read = NumberOfText(text);
+    const auto near = static_cast<std::int8_t>(static_cast<std::uint8_t>(read & 0xFF));
+    Check(pattern, text, near);
+    Check(pattern, text, static_cast<std::int8_t>(near == INT8_MAX ? INT8_MIN : near + 1));
   }
   if (failures > 0) {
     std::fprintf(stderr, "%d failures in patterns %llu..%llu\n", failures,  // NOLINT(*-vararg)

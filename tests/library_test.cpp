@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,9 +91,7 @@ TEST(AllValues, AgreeWithSnprintfAndAtoi) {
 
     const std::string expected = PrintIntoField(value);
     EXPECT_EQ(library.GetValue(), expected);
-    const int read = std::atoi(expected.c_str());  // NOLINT(cert-err34-c): atoi is the oracle
-    const IntegrityFlags expectedFlags = read == value ? 0 : ValueMismatch;
-    EXPECT_EQ(library.ValidateDataIntegrity(), expectedFlags);
+    EXPECT_EQ(library.ValidateDataIntegrity(), FlagsByTheCLibrary(expected, 3, value));
   }
 }
 

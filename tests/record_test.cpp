@@ -14,7 +14,6 @@
 
 #include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
-#include "record_oracle.h"
 #include "value_record.h"
 
 namespace {
@@ -101,8 +100,9 @@ TEST(Integrity, ReadsTheTextAsAtoiDoes) {
     for (const std::int8_t value : kValues) {
       record.value = value;
       valueRecord = record;
-      ASSERT_EQ(ValidateDataIntegrity(), FlagsByTheCLibrary(record))
-          << "text \"" << TextByTheCLibrary(record) << "\", value " << int{value};
+      ASSERT_EQ(ValidateDataIntegrity(),
+                FlagsByTheCLibrary(TextOfField(record.text), record.limit, record.value))
+          << "text \"" << TextOfField(record.text) << "\", value " << int{value};
     }
   }
 }

@@ -11,7 +11,6 @@
 
 #include "c_library_oracle.h"
 #include "kestrane/kestrane.h"
-#include "record_oracle.h"
 #include "value_record.h"
 
 namespace {
@@ -37,12 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&before, data, std::min(size, sizeof(ValueRecord)));
   valueRecord = before;
 
+  const std::string text = TextOfField(before.text);
   const kestrane::IntegrityFlags flags = ValidateDataIntegrity();
   Check(flags <= 7, "the flags are within 0..7");
-  Check(flags == FlagsByTheCLibrary(before), "the flags are those strlen and atoi give");
+  Check(flags == FlagsByTheCLibrary(text, before.limit, before.value),
+        "the flags are those strlen and atoi give");
   Check(Unchanged(before), "ValidateDataIntegrity leaves the record alone");
 
-  Check(GetValue() == TextByTheCLibrary(before), "GetValue copies the field up to its terminator");
+  Check(GetValue() == text, "GetValue copies the field up to its terminator");
   Check(Unchanged(before), "GetValue leaves the record alone");
 
   Convert();
