@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "c_library_oracle.h"
+#include "flag_names.h"
 #include "fresh_library.h"
+#include "printing.h"
 
 namespace {
 
@@ -33,6 +36,28 @@ struct SequenceCase {
   std::string text;      // what GetValue returns afterwards
   IntegrityFlags flags;  // what ValidateDataIntegrity returns afterwards
 };
+
+void PrintTo(const SequenceCase& sequence, std::ostream* os) {
+  *os << sequence.name << ": ";
+  const char* separator = "";
+  for (const Step& step : sequence.steps) {
+    *os << separator;
+    separator = ", ";
+    switch (step.operation) {
+      case Step::Operation::SetLimits:
+        *os << "SetLimits";
+        break;
+      case Step::Operation::SetValue:
+        *os << "SetValue(" << int{step.value} << ")";
+        break;
+      case Step::Operation::Convert:
+        *os << "Convert";
+        break;
+    }
+  }
+  *os << (sequence.steps.empty() ? "as loaded" : "") << ", then GetValue " << Quoted(sequence.text)
+      << " and flags " << FlagNames(sequence.flags);
+}
 
 class Sequence : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -83,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AllValues, AgreeWithSnprintfAndAtoi) {
   FreshLibrary library;
   for (int value = INT8_MIN; value <= INT8_MAX; ++value) {
-    SCOPED_TRACE(value);
+    SCOPED_TRACE("value " + std::to_string(value));
     library.SetLimits();
     library.SetValue(static_cast<std::int8_t>(value));
     EXPECT_EQ(library.ValidateDataIntegrity(), 0U);

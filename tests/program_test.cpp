@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "printing.h"
 #include "run_program.h"
 
 namespace {
@@ -41,8 +43,9 @@ TEST(Program, PrintsTheConvertedTextAndOneWarningAfterThePause) {
   const ProgramRun run = RunProgram(NURVASK_PROGRAM);
   ExpectCleanExit(run);
   EXPECT_EQ(run.output, kOutput);
-  EXPECT_GE(run.runTime, kPause);
-  EXPECT_GE(run.firstOutputAt, kPause) << "the fresh record's check must not warn";
+  EXPECT_PRED_FORMAT2(LastsAtLeast, run.runTime, kPause);
+  EXPECT_PRED_FORMAT2(LastsAtLeast, run.firstOutputAt, kPause)
+      << "the fresh record's check must not warn";
 }
 
 TEST(Program, IgnoresItsArguments) {
@@ -67,6 +70,11 @@ struct StandInCase {
   const char* output;
 };
 
+void PrintTo(const StandInCase& standIn, std::ostream* os) {
+  *os << standIn.name << ": checks " << Quoted(standIn.checks) << ", text " << Quoted(standIn.text)
+      << ", output " << Quoted(standIn.output);
+}
+
 class WithStandIn : public ::testing::TestWithParam<StandInCase> {};
 
 TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
@@ -80,12 +88,12 @@ TEST_P(WithStandIn, RunsTheSequenceAndWarnsAfterEachFailedCheck) {
   EXPECT_EQ(run.errors,  // the stand-in's record of the calls
             "SetLimits" NEWLINE "SetValue -120" NEWLINE "ValidateDataIntegrity" NEWLINE
             "Convert" NEWLINE "GetValue" NEWLINE "ValidateDataIntegrity" NEWLINE);
-  EXPECT_GE(run.runTime, kPause);
+  EXPECT_PRED_FORMAT2(LastsAtLeast, run.runTime, kPause);
   if (std::string_view{standIn.output}.rfind("Data integrity", 0) == 0) {
     // The first warning is flushed before the pause, not held back to the end
     // with the lines after it. The gap is the pause itself; half of it leaves
     // room for the scheduling of a busy machine.
-    EXPECT_GE(run.runTime - run.firstOutputAt, kPause / 2);
+    EXPECT_PRED_FORMAT2(LastsAtLeast, run.runTime - run.firstOutputAt, kPause / 2);
   }
 }
 

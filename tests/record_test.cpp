@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "c_library_oracle.h"
+#include "flag_names.h"
 #include "kestrane/kestrane.h"
+#include "printing.h"
 #include "value_record.h"
 
 namespace {
@@ -38,11 +41,22 @@ ValueRecord Record(std::string_view text, std::uint8_t limit, std::int8_t value)
   return record;
 }
 
+// The record's bytes as the table writes them.
+std::string Bytes(const ValueRecord& record) {
+  return "text " + Quoted({record.text.data(), record.text.size()}) + ", limit " +
+         std::to_string(record.limit) + ", value " + std::to_string(record.value);
+}
+
 struct IntegrityCase {
   const char* name;
   ValueRecord record;
   IntegrityFlags flags;
 };
+
+void PrintTo(const IntegrityCase& integrity, std::ostream* os) {
+  *os << integrity.name << ": " << Bytes(integrity.record) << ", flags "
+      << FlagNames(integrity.flags);
+}
 
 class Integrity : public ::testing::TestWithParam<IntegrityCase> {};
 
@@ -102,7 +116,7 @@ TEST(Integrity, ReadsTheTextAsAtoiDoes) {
       valueRecord = record;
       ASSERT_EQ(ValidateDataIntegrity(),
                 FlagsByTheCLibrary(TextOfField(record.text), record.limit, record.value))
-          << "text \"" << TextOfField(record.text) << "\", value " << int{value};
+          << Bytes(record);
     }
   }
 }
@@ -133,12 +147,12 @@ TEST(SetValue, TouchesNothingButTheValue) {
 // C library's "%d" and writes neither limit nor value.
 TEST(Convert, WritesOnlyATerminatedTextOfAtMostThreeCharacters) {
   for (int value = INT8_MIN; value <= INT8_MAX; ++value) {
-    SCOPED_TRACE(value);
+    SCOPED_TRACE("value " + std::to_string(value));
     valueRecord = Record("wxyz"sv, 0x5A, static_cast<std::int8_t>(value));
     Convert();
 
     ASSERT_NE(std::memchr(valueRecord.text.data(), '\0', valueRecord.text.size()), nullptr);
-    EXPECT_EQ(valueRecord.text.data(), PrintIntoField(value));
+    EXPECT_EQ(TextOfField(valueRecord.text), PrintIntoField(value));
     EXPECT_EQ(valueRecord.limit, 0x5A);
     EXPECT_EQ(valueRecord.value, value);
   }

@@ -13,9 +13,11 @@
 #endif
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <system_error>
 
+#include "printing.h"
 #include "run_program.h"
 
 namespace {
@@ -64,13 +66,9 @@ struct EnvironmentCase {
 };
 
 void PrintTo(const EnvironmentCase& environmentCase, std::ostream* os) {
-  *os << environmentCase.name << ": inherited \"inherited\", given ";
-  if (environmentCase.given) {
-    *os << '"' << *environmentCase.given << '"';
-  } else {
-    *os << "nothing";
-  }
-  *os << ", seen \"" << environmentCase.text << '"';
+  *os << environmentCase.name << ": inherited \"inherited\", given "
+      << (environmentCase.given ? Quoted(*environmentCase.given) : "nothing") << ", seen "
+      << Quoted(environmentCase.text);
 }
 
 class ProgramEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};

@@ -3,6 +3,7 @@
 #define KESTRANE_TESTS_RUN_PROGRAM_H
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ inline const char* NameOf(Output output) {
   }
   return "Unknown";
 }
+
+inline void PrintTo(Output output, std::ostream* os) { *os << NameOf(output); }
 
 // The ways standard output can fail to be written on this platform.
 std::vector<Output> UnwritableOutputs();
