@@ -8,7 +8,6 @@ cmake_minimum_required(VERSION 3.25)
 #   pkg-config-static-runtime the same, with the C++ runtime linked statically
 #   meson-pkg-config          Meson's dependency('kestrane')
 #   meson-cmake               Meson's dependency('Kestrane', method: 'cmake')
-# or, for ROUTE program, runs the tree's own Nurvask and checks its output.
 # The build uses CXX_COMPILER with CXX_FLAGS (and, for a cross build,
 # TOOLCHAIN_FILE); programs run under EMULATOR. For Windows (WIN32_TARGET), a
 # program finds the C++ runtime DLLs of its own toolchain in RUNTIME_DIRS.
@@ -36,11 +35,7 @@ set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(consumer "${build}/consumer${EXECUTABLE_SUFFIX}")
 
-if(ROUTE STREQUAL "program")
-  expect_run("${TREE}/bin/Nurvask${EXECUTABLE_SUFFIX}"
-    "Converted number is:-12\nData integrity is compromised\n" "" "")
-  return()
-elseif(ROUTE STREQUAL "cmake")
+if(ROUTE STREQUAL "cmake")
   run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}"

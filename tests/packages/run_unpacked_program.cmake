@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
+# Runs the program of the unpacked tree TREE (under EMULATOR, with the
+# platform's EXECUTABLE_SUFFIX) with no library search path of the caller's,
+# so that it finds its library only as the tree places it, and fails unless
+# it prints its two lines. (Output read this way has a Windows "\r\n" as "\n".)
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
+unset(ENV{LD_LIBRARY_PATH})
+unset(ENV{WINEPATH})
+set(program "${TREE}/bin/Nurvask${EXECUTABLE_SUFFIX}")
+set(expected "Converted number is:-12\nData integrity is compromised\n")
+tool_output(output ${EMULATOR} "${program}")
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "${program} printed \"${output}\", not \"${expected}\"")
+endif()
