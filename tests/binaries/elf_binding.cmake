@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM names the library LIBRARY_NAME as a load-time dependency,
-# binds all of EXPORTS from it by name when it loads (no dlopen, no dlsym), finds
-# it through a run path relative to itself, and shares one C++ runtime with it.
+# binds all of EXPORTS from it by name and symbol version SYMBOL_VERSION when
+# it loads (no dlopen, no dlsym), finds it through a run path relative to
+# itself, and shares one C++ runtime with it.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 set(needs_runtime "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
@@ -17,9 +18,16 @@ expect("${program}" "\\(FLAGS\\) +[^\n]*BIND_NOW"
   "${PROGRAM} is not marked to bind every name at load time")
 
 tool_output(imports "${NM}" -D --undefined-only "${PROGRAM}")
+set(missing "")
 foreach(name IN LISTS EXPORTS)
-  expect("${imports}" "(^|\n) *U ${name}\n" "${PROGRAM} does not import ${name}")
+  if(NOT imports MATCHES "(^|\n) *U ${name}@${SYMBOL_VERSION}\n")
+    list(APPEND missing ${name})
+  endif()
 endforeach()
+if(missing)
+  string(JOIN ", " missing ${missing})
+  message(SEND_ERROR "${PROGRAM} does not import ${missing} of version ${SYMBOL_VERSION}; it imports:\n${imports}")
+endif()
 if(imports MATCHES " U (dlopen|dlsym|dlmopen)")
   message(SEND_ERROR "${PROGRAM} looks up libraries or names itself: ${CMAKE_MATCH_1}")
 endif()
