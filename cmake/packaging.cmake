@@ -41,7 +41,7 @@ set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
 set(kestrane_library_about "\
 Kestrane keeps one process-wide value record, a signed 8-bit value with a
 text field for its decimal form and a limit byte, and exports five operations
-on it: SetLimits, SetValue, Convert, GetValue and ValidateDataIntegrity.")
+on it: ${kestrane_exports_in_words}.")
 cpack_add_component(Kestrane_Runtime
   DESCRIPTION "Kestrane value record library
 ${kestrane_library_about}
