@@ -12,7 +12,8 @@
 namespace {
 
 constexpr std::int8_t kStoredValue = -120;
-constexpr std::chrono::milliseconds kPause{3000};
+// The build gives the pause's length (CMakeLists.txt).
+constexpr std::chrono::milliseconds kPause{NURVASK_PAUSE_MILLISECONDS};
 
 // std::endl flushes, so each line is out before the program goes on (and
 // before the pause).
