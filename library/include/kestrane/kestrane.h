@@ -13,7 +13,9 @@
 // a consumer must compile against the same C++ standard library with the same
 // std::string layout as the library did (kestrane_runtime.h records which). This
 // header refuses any other consumer at compile time: C, C++ before C++17, MSVC,
-// another standard library, or libstdc++'s other string ABI. A consumer need
+// another standard library, libstdc++'s other string ABI, or libc++'s other
+// ABI version or string layout. On Linux the loader refuses it too: the
+// exports' symbol version names the library's runtime. A consumer need
 // not share the compiler version, optimisation or other flags, nor the way it
 // links the runtime: one linked with -static-libstdc++ works, because its copy
 // of the runtime lays the string out the same way and takes the string's memory
@@ -51,6 +53,8 @@
 #error "Kestrane was built with LLVM libc++, and this consumer uses another C++ standard library: the std::string that GetValue returns would not match. Build with -stdlib=libc++."
 #elif KESTRANE_RUNTIME_LIBCXX && _LIBCPP_ABI_VERSION != KESTRANE_RUNTIME_LIBCXX_ABI
 #error "Kestrane was built with another libc++ ABI version: the std::string that GetValue returns would not match. Build with the library's _LIBCPP_ABI_VERSION (see kestrane_runtime.h)."
+#elif KESTRANE_RUNTIME_LIBCXX && defined(_LIBCPP_ABI_ALTERNATE_STRING_LAYOUT) != KESTRANE_RUNTIME_LIBCXX_ALTERNATE_STRING_LAYOUT
+#error "Kestrane and this consumer differ in libc++'s _LIBCPP_ABI_ALTERNATE_STRING_LAYOUT: the std::string that GetValue returns would not match. Build with the library's string layout (see kestrane_runtime.h)."
 #else
 // clang-format on
 
