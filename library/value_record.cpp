@@ -34,8 +34,17 @@ void Convert() noexcept {
 }
 
 std::string GetValue() noexcept {
-  // The whole field in one fixed-size copy, then cut at the terminator.
+#if KESTRANE_RUNTIME_LIBSTDCXX && !KESTRANE_RUNTIME_CXX11_ABI
+  // libstdc++'s old std::string keeps every non-empty text on the heap. Built
+  // at its final length, an empty text takes the shared empty string and
+  // allocates nothing.
+  return std::string{kestrane::detail::TextOf(valueRecord)};
+#else
+  // The small-string buffer holds the whole field, so one fixed-size copy of
+  // its 4 bytes (a single move) and a cut at the terminator never allocate
+  // and need no loop.
   std::string text(valueRecord.text.data(), valueRecord.text.size());
   text.erase(kestrane::detail::TextOf(valueRecord).size());
   return text;
+#endif
 }

@@ -97,6 +97,12 @@ KESTRANE_EXPORT void Convert() noexcept;
 
 // Returns a copy of the text (empty before the first Convert and after
 // SetLimits). The record is unchanged; the caller owns the string.
+// Its cost: with libstdc++'s C++11 std::string and with libc++, the text fits
+// the string's own small buffer, so GetValue allocates nothing and cannot
+// fail. With libstdc++'s old std::string (_GLIBCXX_USE_CXX11_ABI=0), an empty
+// text allocates nothing, but any other is put on the heap; if that
+// allocation fails, the program ends (std::terminate), since GetValue is
+// noexcept.
 KESTRANE_EXPORT std::string GetValue() noexcept;
 
 // Checks the record without changing it. The text is read as atoi reads it;
