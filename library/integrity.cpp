@@ -45,7 +45,7 @@ kestrane::IntegrityFlags ValidateDataIntegrity() noexcept {
   if (text.size() > kMaxTextLength) {
     flags |= kestrane::TextTooLong;
   }
-  if (record.limit != kMaxTextLength) {
+  if (record.limit != kestrane::detail::kLimit) {
     flags |= kestrane::LimitChanged;
   }
   // An empty text was never converted, so it cannot disagree with the value.

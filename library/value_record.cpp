@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "value_record.h"
 
+#include <cassert>
 #include <charconv>
 #include <string>
+#include <system_error>
 
 #include "kestrane/kestrane.h"
 
@@ -17,7 +19,7 @@ using kestrane::detail::valueRecord;
 
 void SetLimits() noexcept {
   valueRecord = {};
-  valueRecord.limit = static_cast<std::uint8_t>(kMaxTextLength);
+  valueRecord.limit = kestrane::detail::kLimit;
 }
 
 void SetValue(std::int8_t value) noexcept { valueRecord.value = value; }
@@ -30,7 +32,11 @@ void Convert() noexcept {
   const int kept = value < -99 ? value / 10 : value;
   auto& text = valueRecord.text;
   text = {};
-  static_cast<void>(std::to_chars(text.data(), text.data() + kMaxTextLength, kept));
+  const std::to_chars_result result =
+      std::to_chars(text.data(), text.data() + kMaxTextLength, kept);
+  // -99..127 takes at most 3 characters, so there is always room.
+  assert(result.ec == std::errc{});
+  static_cast<void>(result);
 }
 
 std::string GetValue() noexcept {

@@ -13,16 +13,23 @@
 namespace kestrane::detail {
 
 struct ValueRecord {
-  std::array<char, 4> text;  // zero-terminated decimal form of `value`
+  // Zero-terminated: what the last Convert wrote, the decimal form of the
+  // value it saw cut to 3 characters ("-12" for -120). SetValue leaves it as
+  // it was, so it may stand for an older value; empty after SetLimits.
+  std::array<char, 4> text;
   std::uint8_t limit;
   std::int8_t value;
 };
 
 static_assert(sizeof(ValueRecord) == 6, "the record is exactly its six bytes");
 
-// Characters that `text` holds before its terminator, and the figure that
-// SetLimits stores in `limit`.
+// Characters that `text` holds before its terminator.
 inline constexpr std::size_t kMaxTextLength = sizeof(ValueRecord::text) - 1;
+
+// What SetLimits stores in `limit`, and what ValidateDataIntegrity expects to
+// find there: the text's capacity.
+inline constexpr std::uint8_t kLimit = 3;
+static_assert(kLimit == kMaxTextLength, "the limit gives the text's capacity");
 
 // The process-wide record: static storage, so zero-filled at load.
 extern ValueRecord valueRecord;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
