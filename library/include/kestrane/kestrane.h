@@ -42,6 +42,7 @@
 
 #include "kestrane/kestrane_export.h"
 #include "kestrane/kestrane_runtime.h"
+#include "kestrane/kestrane_version.h"  // KESTRANE_VERSION and its parts
 
 #if KESTRANE_RUNTIME_LIBSTDCXX && !defined(__GLIBCXX__)
 #error "Kestrane was built with GNU libstdc++, and this consumer uses another C++ standard library: the std::string that GetValue returns would not match. Build against libstdc++."

@@ -5,6 +5,12 @@
 #include <iostream>
 #include <string>
 
+// The header's version, in its parts and as one number.
+static_assert(KESTRANE_VERSION_MAJOR == 1, "the major version that the consumer asks for");
+static_assert(KESTRANE_VERSION == KESTRANE_VERSION_MAJOR * 10000 + KESTRANE_VERSION_MINOR * 100 +
+                                      KESTRANE_VERSION_PATCH,
+              "KESTRANE_VERSION is the parts as one number");
+
 int main() {
   SetLimits();
   SetValue(42);
