@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "kestrane/kestrane.h"
 #include "library_sequence.h"
 
@@ -25,8 +27,10 @@ void BM_SetValue(benchmark::State& state) {
   }
 }
 
+// Values whose decimal forms have 1, 2, 3 and 4 characters (the last cut to 3).
 void BM_Convert(benchmark::State& state) {
-  PrepareRecord();
+  SetLimits();
+  SetValue(static_cast<std::int8_t>(state.range(0)));
   for (auto _ : state) {
     Convert();
   }
@@ -54,7 +58,7 @@ void BM_LibrarySequence(benchmark::State& state) {
 
 BENCHMARK(BM_SetLimits);
 BENCHMARK(BM_SetValue);
-BENCHMARK(BM_Convert);
+BENCHMARK(BM_Convert)->ArgName("value")->Arg(7)->Arg(-7)->Arg(127)->Arg(-120);
 BENCHMARK(BM_GetValue);
 BENCHMARK(BM_ValidateDataIntegrity);
 BENCHMARK(BM_LibrarySequence);

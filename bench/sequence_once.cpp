@@ -6,7 +6,8 @@
 
 extern "C" {
 
-// Kept out of line and unexported by nothing but its name, for --toggle-collect.
+// Kept out of line, and with C linkage so that its symbol is its plain name,
+// which --toggle-collect matches.
 [[gnu::noinline]] std::size_t MeasuredSequence() { return LibrarySequence(); }
 
 }  // extern "C"
