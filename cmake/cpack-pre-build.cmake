@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack once a package's files are staged in CPACK_TEMPORARY_DIRECTORY
 # (one folder per component), before it packs them:
-#   Debian packages  no run path, since the library is in a system folder; and
-#                    in each package the copyright file and the compressed
+#   Debian packages  in each package the copyright file and the compressed
 #                    changelog that Debian asks for, and any lintian overrides
 #                    (packaging/debian/PACKAGE.lintian-overrides);
 #   every package    the same modes and times whatever the umask and clock:
@@ -15,15 +14,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     cmake_path(GET component_dir FILENAME component)
     string(TOUPPER "${component}" component)
     set(package "${CPACK_DEBIAN_${component}_PACKAGE_NAME}")
-    file(GLOB_RECURSE files "${component_dir}/*")
-    foreach(file IN LISTS files)
-      if(NOT IS_SYMLINK "${file}")
-        file(READ "${file}" magic LIMIT 4 HEX)
-        if(magic STREQUAL "7f454c46")  # ELF
-          file(RPATH_REMOVE FILE "${file}")
-        endif()
-      endif()
-    endforeach()
     # (file(INSTALL) would put DESTDIR, which cpack sets, in front.)
     set(doc_dir "${component_dir}/usr/share/doc/${package}")
     file(MAKE_DIRECTORY "${doc_dir}")

@@ -3,6 +3,28 @@ include(CMakePackageConfigHelpers)
 
 set(kestrane_config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/Kestrane")
 
+# An install into a system prefix, one whose folder of libraries the compiler
+# (and so the loader and pkg-config) searches anyway, differs from any other:
+# the program has no run path there, and pkg-config's file gives plain paths,
+# which pkg-config leaves out of the flags as it does the system's own.
+# Elsewhere the installed tree is relocatable: the program finds the library
+# relative to itself, pkg-config's file finds the tree relative to itself.
+# Known only when installing (CMAKE_INSTALL_PREFIX then), since one build packs
+# both the Debian packages (into /usr) and the relocatable archive.
+install(CODE "set(kestrane_bindir \"${CMAKE_INSTALL_BINDIR}\")
+set(kestrane_libdir \"${CMAKE_INSTALL_LIBDIR}\")
+set(kestrane_system_libdirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")
+set(kestrane_binary_dir \"${PROJECT_BINARY_DIR}\")" ALL_COMPONENTS)
+install(CODE [[
+cmake_path(ABSOLUTE_PATH kestrane_libdir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
+  OUTPUT_VARIABLE libdir)
+list(FIND kestrane_system_libdirs "${libdir}" at)
+if(at EQUAL -1)
+  set(kestrane_system_install FALSE)
+else()
+  set(kestrane_system_install TRUE)
+endif()]] ALL_COMPONENTS)
+
 install(TARGETS Kestrane
   EXPORT KestraneTargets
   RUNTIME COMPONENT Kestrane_Runtime
@@ -14,6 +36,20 @@ install(TARGETS Kestrane
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 
 install(TARGETS Nurvask RUNTIME COMPONENT Kestrane_Program)
+if(NOT WIN32)
+  # The program's run path, where it has one, is the one it has in the build
+  # tree, laid out the same way; with CMAKE_SKIP_INSTALL_RPATH it has CMake's
+  # build-tree path there, and none where installed.
+  file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set_target_properties(Nurvask PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  if(NOT CMAKE_SKIP_INSTALL_RPATH)
+    set_target_properties(Nurvask PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+  endif()
+  install(CODE [[
+if(kestrane_system_install)
+  file(RPATH_REMOVE FILE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${kestrane_bindir}/$<TARGET_FILE_NAME:Nurvask>")
+endif()]] COMPONENT Kestrane_Program)
+endif()
 
 install(EXPORT KestraneTargets
   NAMESPACE Kestrane::
@@ -29,9 +65,16 @@ install(FILES cmake/KestraneConfig.cmake "${PROJECT_BINARY_DIR}/KestraneConfigVe
 file(RELATIVE_PATH kestrane_pc_to_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" kestrane_pc_to_prefix "${kestrane_pc_to_prefix}")
 configure_file(cmake/kestrane.pc.in kestrane.pc @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/kestrane.pc"
-  DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
-  COMPONENT Kestrane_Development)
+install(CODE [[
+set(pc_file "${kestrane_binary_dir}/kestrane.pc")
+if(kestrane_system_install)
+  file(READ "${pc_file}" pc)
+  string(REGEX REPLACE "(^|\n)prefix=[^\n]*" "\\1prefix=${CMAKE_INSTALL_PREFIX}" pc "${pc}")
+  set(pc_file "${kestrane_binary_dir}/system-prefix/kestrane.pc")
+  file(WRITE "${pc_file}" "${pc}")
+endif()
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${kestrane_libdir}/pkgconfig" TYPE FILE FILES "${pc_file}")
+]] COMPONENT Kestrane_Development)
 
 # The licence, and on Windows, where the archive is all that a user gets, the
 # notices of the runtime DLLs that it ships and a README.

@@ -2,8 +2,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless PROGRAM names the library LIBRARY_NAME as a load-time dependency,
 # binds all of EXPORTS from it by name and symbol version SYMBOL_VERSION when
-# it loads (no dlopen, no dlsym), finds it through a run path relative to
-# itself, and shares one C++ runtime with it.
+# it loads (no dlopen, no dlsym), and shares one C++ runtime with it. (How an
+# installed program finds the library is the package checks' part.)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 set(needs_runtime "\\(NEEDED\\) +Shared library: \\[libstdc\\+\\+\\.so")
@@ -12,8 +12,6 @@ tool_output(program "${READELF}" -d "${PROGRAM}")
 literal_pattern("${LIBRARY_NAME}" library_name)
 expect("${program}" "\\(NEEDED\\) +Shared library: \\[${library_name}\\]"
   "${PROGRAM} does not name ${LIBRARY_NAME} as NEEDED")
-expect("${program}" "\\(RUNPATH\\) +Library runpath: \\[\\$ORIGIN/[^]:]*\\]"
-  "${PROGRAM} has no single run path relative to \$ORIGIN")
 expect("${program}" "\\(FLAGS\\) +[^\n]*BIND_NOW"
   "${PROGRAM} is not marked to bind every name at load time")
 

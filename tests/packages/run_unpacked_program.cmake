@@ -4,9 +4,14 @@ cmake_minimum_required(VERSION 3.25)
 # platform's EXECUTABLE_SUFFIX) with no library search path of the caller's,
 # so that it finds its library only as the tree places it, and fails unless
 # it prints its two lines. (Output read this way has a Windows "\r\n" as "\n".)
+# A tree installed without run paths (SKIP_INSTALL_RPATH) has its library
+# folder LIBDIR on the search path instead, as its user would set it.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 unset(ENV{LD_LIBRARY_PATH})
+if(SKIP_INSTALL_RPATH)
+  set(ENV{LD_LIBRARY_PATH} "${TREE}/${LIBDIR}")
+endif()
 unset(ENV{WINEPATH})
 set(program "${TREE}/bin/Nurvask${EXECUTABLE_SUFFIX}")
 set(expected "Converted number is:-12\nData integrity is compromised\n")

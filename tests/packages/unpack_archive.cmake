@@ -7,6 +7,9 @@ cmake_minimum_required(VERSION 3.25)
 # given), each of its PE files must carry no debug information but point to
 # it (.gnu_debuglink), each DLL but the library's own must have its licence in
 # THIRD-PARTY-NOTICES.txt, and the archive must be at most MAX_BYTES, if given.
+# For ELF (READELF given), the program bin/Nurvask must find the library
+# through one run path relative to itself, or, with PROGRAM_RUN_PATH OFF (a
+# build with CMAKE_SKIP_INSTALL_RPATH), have none; no other file may have one.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
@@ -50,6 +53,24 @@ if(OBJDUMP)
     string(FIND "${notices}" "bin\\${dll}" at)
     if(at EQUAL -1)
       message(SEND_ERROR "THIRD-PARTY-NOTICES.txt says nothing of bin\\${dll}")
+    endif()
+  endforeach()
+endif()
+if(READELF)
+  file(GLOB_RECURSE files "${TREE}/*")
+  foreach(file IN LISTS files)
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(IS_SYMLINK "${file}" OR NOT magic STREQUAL "7f454c46")  # ELF
+      continue()
+    endif()
+    tool_output(dynamic "${READELF}" -d "${file}")
+    string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*" run_paths "${dynamic}")
+    if(file STREQUAL "${TREE}/bin/Nurvask" AND PROGRAM_RUN_PATH)
+      if(NOT run_paths MATCHES "^\\(RUNPATH\\) +Library runpath: \\[\\$ORIGIN/[^]:]*\\]$")
+        message(SEND_ERROR "${file} does not have one run path relative to \$ORIGIN: ${run_paths}")
+      endif()
+    elseif(run_paths)
+      message(SEND_ERROR "${file} has a run path: ${run_paths}")
     endif()
   endforeach()
 endif()
