@@ -5,7 +5,7 @@
 #   Linux    a TGZ of the relocatable tree, and Debian packages: libkestrane1
 #            (the shared library), libkestrane-dev (header, link, CMake and
 #            pkg-config files) and nurvask (the program)
-# and, with --config CPackSourceConfig.cmake, a TGZ of the committed sources.
+# (The source package is made apart, by the kestrane_source_package target.)
 # Every file in them takes its time from the build's SOURCE_DATE_EPOCH
 # (reproducible.cmake), so that a build of one commit packs the same bytes
 # anywhere.
@@ -88,16 +88,12 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake")
 
-# The source package: what is committed, none of what git ignores.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME "Kestrane-${PROJECT_VERSION}-source")
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$")
-file(STRINGS .gitignore ignored REGEX "^[^#]")
-foreach(pattern IN LISTS ignored)
-  # A leading "/" anchors the pattern at the top of the tree.
-  string(REGEX REPLACE "^/" "^${PROJECT_SOURCE_DIR}/" pattern "${pattern}")
-  string(REPLACE "." "\\." pattern "${pattern}")
-  list(APPEND CPACK_SOURCE_IGNORE_FILES "${pattern}")
-endforeach()
+# The source package is git archive's, of the commit (make-source-package.cmake),
+# not cpack's of the source folder:
+#   cmake --build <build folder> --target kestrane_source_package
+add_custom_target(kestrane_source_package
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${PROJECT_VERSION}"
+    "-DDESTINATION=${PROJECT_BINARY_DIR}/packages" -P "${PROJECT_SOURCE_DIR}/cmake/make-source-package.cmake"
+  VERBATIM)
 
 include(CPack)

@@ -4,18 +4,44 @@
 # (debug information, __FILE__), the later map winning for the build folder
 # inside the source folder, and a Windows link records no time in the PE
 # header. Every other time that the build and its packages record is
-# kestrane_source_date_epoch: SOURCE_DATE_EPOCH as given, or else the time of
-# the last commit.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(kestrane_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
-else()
+# kestrane_source_date_epoch: SOURCE_DATE_EPOCH as given; or else, where the
+# sources are a git clone (the source folder is the top of its own work tree,
+# not a folder in some other repository), the time of the last commit; or
+# else, where they come from the source package, the time of the commit it
+# was made from, which it records in source-package.cmake
+# (make-source-package.cmake). kestrane_sources_from_git tells which.
+set(kestrane_sources_from_git FALSE)
+execute_process(COMMAND git rev-parse --show-toplevel
+  WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result ERROR_QUIET)
+if(result EQUAL 0)
+  file(REAL_PATH "${top}" top)
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_dir)
+  if(top STREQUAL source_dir)
+    set(kestrane_sources_from_git TRUE)
+  endif()
+endif()
+
+if(kestrane_sources_from_git)
   execute_process(COMMAND git log -1 --format=%ct
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    OUTPUT_VARIABLE kestrane_source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE result ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    set(kestrane_source_date_epoch 0)  # neither told nor a clone
+    OUTPUT_VARIABLE kestrane_source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+elseif(EXISTS "${PROJECT_SOURCE_DIR}/source-package.cmake")
+  include("${PROJECT_SOURCE_DIR}/source-package.cmake")
+  if(NOT kestrane_source_version STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "source-package.cmake records version ${kestrane_source_version}, "
+      "but these sources say ${PROJECT_VERSION}: they are not the source package they came in")
   endif()
+endif()
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(kestrane_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
+endif()
+if(NOT DEFINED kestrane_source_date_epoch)
+  message(FATAL_ERROR "Kestrane takes the time that its build and packages record from "
+    "SOURCE_DATE_EPOCH, from git in a clone, or from source-package.cmake in the source package: "
+    "${PROJECT_SOURCE_DIR} is neither a clone nor the source package, so set SOURCE_DATE_EPOCH")
+elseif(NOT kestrane_source_date_epoch MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a time after 1970 in seconds, not \"${kestrane_source_date_epoch}\"")
 endif()
 
 add_compile_options(

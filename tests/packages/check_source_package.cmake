@@ -1,26 +1,63 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Packs the sources with CPACK (BUILD_DIR's CPackSourceConfig.cmake) into
-# WORK_DIR and fails unless the package holds exactly the files that git
-# tracks in SOURCE_DIR: nothing of a build tree, nothing that git ignores.
+# In a clone SOURCE_DIR (FROM_GIT), makes the source package of its commit in
+# WORK_DIR, twice, and fails unless both are the same bytes, and the package
+# holds exactly the files that git tracks and source-package.cmake, which
+# records the version VERSION, the time of the commit and that list of files.
+# In sources unpacked from the source package (not FROM_GIT), fails unless
+# SOURCE_DIR holds every file that its source-package.cmake lists.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-run_tool("${CPACK}" --config "${BUILD_DIR}/CPackSourceConfig.cmake" -B "${WORK_DIR}")
-file(GLOB archive "${WORK_DIR}/*.tar.gz")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${archive}" OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+if(NOT FROM_GIT)
+  include("${SOURCE_DIR}/source-package.cmake")
+  foreach(file IN LISTS kestrane_source_files)
+    if(NOT EXISTS "${SOURCE_DIR}/${file}")
+      message(SEND_ERROR "${SOURCE_DIR} lacks ${file}, which its source-package.cmake lists")
+    endif()
+  endforeach()
+  return()
+endif()
+
+set(name "Kestrane-${VERSION}-source")
+set(digests "")
+foreach(attempt IN ITEMS first second)
+  file(REMOVE_RECURSE "${WORK_DIR}/${attempt}")
+  run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DVERSION=${VERSION}"
+    "-DDESTINATION=${WORK_DIR}/${attempt}" -P "${SOURCE_DIR}/cmake/make-source-package.cmake")
+  file(SHA256 "${WORK_DIR}/${attempt}/${name}.tar.gz" digest)
+  list(APPEND digests ${digest})
+endforeach()
+set(archive "${WORK_DIR}/first/${name}.tar.gz")
+list(GET digests 0 first)
+list(GET digests 1 second)
+if(NOT first STREQUAL second)
+  message(SEND_ERROR "two source packages of one commit differ: ${digests}")
+endif()
+
+tool_output(listing "${CMAKE_COMMAND}" -E tar tf "${archive}")
 string(REGEX MATCHALL "[^\n]*[^/\n]\n" packed "${listing}")  # files, not folders
-list(TRANSFORM packed REPLACE "^[^/]+/([^\n]*)\n$" "\\1")
-execute_process(COMMAND git ls-files WORKING_DIRECTORY "${SOURCE_DIR}"
-  OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
+list(TRANSFORM packed REPLACE "^${name}/([^\n]*)\n$" "\\1")
+tool_output(tracked git -C "${SOURCE_DIR}" ls-tree -r --name-only HEAD)
 string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
+set(expected ${tracked} source-package.cmake)
 list(SORT packed)
-list(SORT tracked)
-if(NOT packed STREQUAL tracked)
+list(SORT expected)
+if(NOT packed STREQUAL expected)
   set(extra ${packed})
-  list(REMOVE_ITEM extra ${tracked})
-  set(missing ${tracked})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
   list(REMOVE_ITEM missing ${packed})
-  message(FATAL_ERROR "${archive} differs from what git tracks:\n"
+  message(SEND_ERROR "${archive} differs from what git tracks:\n"
     "  packed but not tracked: ${extra}\n  tracked but not packed: ${missing}")
+endif()
+
+file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${WORK_DIR}/unpacked" PATTERNS "${name}/source-package.cmake")
+include("${WORK_DIR}/unpacked/${name}/source-package.cmake")
+tool_output(date git -C "${SOURCE_DIR}" log -1 --format=%ct)
+string(STRIP "${date}" date)
+if(NOT kestrane_source_version STREQUAL VERSION OR NOT kestrane_source_date_epoch STREQUAL date
+   OR NOT kestrane_source_files STREQUAL tracked)
+  message(SEND_ERROR "source-package.cmake records version ${kestrane_source_version}, time "
+    "${kestrane_source_date_epoch} and the files ${kestrane_source_files}, not version ${VERSION}, "
+    "the commit's time ${date} and the files that git tracks: ${tracked}")
 endif()
