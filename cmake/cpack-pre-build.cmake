@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack once a package's files are staged in CPACK_TEMPORARY_DIRECTORY
 # (one folder per component), before it packs them:
-#   Debian packages  in each package the copyright file and the compressed
-#                    changelog that Debian asks for, and any lintian overrides
-#                    (packaging/debian/PACKAGE.lintian-overrides);
+#   Debian packages  in each package the documents that
+#                    packaging/debian/packages.cmake names: the copyright
+#                    file, the compressed changelogs (Debian's and upstream's)
+#                    and any lintian overrides;
 #   every package    the same modes and times whatever the umask and clock:
 #                    folders 755, every entry at SOURCE_DATE_EPOCH.
 cmake_minimum_required(VERSION 3.25)
@@ -17,10 +18,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     # (file(INSTALL) would put DESTDIR, which cpack sets, in front.)
     set(doc_dir "${component_dir}/usr/share/doc/${package}")
     file(MAKE_DIRECTORY "${doc_dir}")
-    file(COPY_FILE "${KESTRANE_SOURCE_DIR}/packaging/debian/copyright" "${doc_dir}/copyright")
-    file(COPY_FILE "${KESTRANE_SOURCE_DIR}/packaging/debian/changelog" "${doc_dir}/changelog.Debian")
-    execute_process(COMMAND gzip -9 --no-name --force "${doc_dir}/changelog.Debian" COMMAND_ERROR_IS_FATAL ANY)
-    set(overrides "${KESTRANE_SOURCE_DIR}/packaging/debian/${package}.lintian-overrides")
+    file(COPY_FILE "${CPACK_KESTRANE_DEBIAN_FILES}/copyright" "${doc_dir}/copyright")
+    file(COPY_FILE "${CPACK_KESTRANE_DEBIAN_CHANGELOG}" "${doc_dir}/changelog.Debian")
+    file(COPY_FILE "${CPACK_KESTRANE_UPSTREAM_CHANGELOG}" "${doc_dir}/changelog")
+    execute_process(COMMAND gzip -9 --no-name --force "${doc_dir}/changelog.Debian" "${doc_dir}/changelog"
+      COMMAND_ERROR_IS_FATAL ANY)
+    set(overrides "${CPACK_KESTRANE_DEBIAN_FILES}/${package}.lintian-overrides")
     if(EXISTS "${overrides}")
       file(MAKE_DIRECTORY "${component_dir}/usr/share/lintian/overrides")
       file(COPY_FILE "${overrides}" "${component_dir}/usr/share/lintian/overrides/${package}")

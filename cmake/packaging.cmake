@@ -4,7 +4,8 @@
 #            information (split-debug-info.cmake)
 #   Linux    a TGZ of the relocatable tree, and Debian packages: libkestrane1
 #            (the shared library), libkestrane-dev (header, link, CMake and
-#            pkg-config files) and nurvask (the program)
+#            pkg-config files) and nurvask (the program), with their -dbgsym
+#            packages (packaging/debian/packages.cmake)
 # (The source package is made apart, by the kestrane_source_package target.)
 # Every file in them takes its time from the build's SOURCE_DATE_EPOCH
 # (reproducible.cmake), so that a build of one commit packs the same bytes
@@ -26,7 +27,8 @@ if(WIN32)
 else()
   set(kestrane_platform ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_GENERATOR TGZ DEB)
-  # The Debian packages' binaries are stripped; a Windows tree strips its own.
+  # The archive's binaries are stripped (the Debian packages' keep their debug
+  # information apart); a Windows tree strips its own.
   set(CPACK_STRIP_FILES ON)
 endif()
 set(kestrane_package_file_name "Kestrane-${PROJECT_VERSION}-${kestrane_platform}")
@@ -62,24 +64,9 @@ value to its decimal text, prints that text, and checks the record again,
 printing a warning after each check that fails.")
 cpack_add_component(Kestrane_Documents)
 
-# Debian packages, one per component of the release but its documents: a
-# Debian package carries its licence as its copyright file instead (added
-# by cpack-pre-build.cmake with the other files that Debian asks for).
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME libkestrane${PROJECT_VERSION_MAJOR})
-set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_NAME libkestrane-dev)
-set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_NAME nurvask)
-set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_SECTION utils)
+if(NOT WIN32)
+  include(packaging/debian/packages.cmake)
+endif()
 
 # Settings for each generator in turn, and the last touches to the staged
 # files before each one packs them.

@@ -1,22 +1,36 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into Debian
-# packages in WORK_DIR and fails unless they are the packages PACKAGES, lintian
-# reports no error and no warning on them (overrides listed with their reasons
-# in packaging/debian/), the library is in the folder LIBDIR (multiarch), no
-# ELF file has a run path (READELF reads them), and the program's package
-# depends on the library's and on the C library, from dpkg-shlibdeps.
+# packages in WORK_DIR and fails unless
+#  - they are the packages PACKAGES, and lintian reports no error and no
+#    warning on them (overrides listed with their reasons in packaging/debian/);
+#  - the library is in the folder LIBDIR (multiarch), and no ELF file has a
+#    run path (READELF reads them);
+#  - the library's packages (named MULTI_ARCH) are Multi-Arch: same, and so
+#    are their -dbgsym packages;
+#  - the program's package depends on the library's from version VERSION on,
+#    without a Debian revision, as the library's shlibs file says, and on the
+#    C library;
+#  - each -dbgsym package holds the debug information of its package's
+#    binaries, which have none themselves;
+#  - every version that the packages show is VERSION: their own, their
+#    Debian changelog's first entry, the manual page's, pkg-config's and the
+#    CMake package's.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run_tool("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
-file(GLOB debs "${WORK_DIR}/*.deb")
+file(GLOB debs "${WORK_DIR}/*.deb" "${WORK_DIR}/*.ddeb")
 set(names "")
 foreach(deb IN LISTS debs)
   cmake_path(GET deb FILENAME file_name)
   string(REGEX REPLACE "_.*" "" name "${file_name}")
   list(APPEND names ${name})
   set(deb_${name} "${deb}")
+  set(tree_${name} "${WORK_DIR}/contents/${name}")
+  file(MAKE_DIRECTORY "${tree_${name}}")
+  run_tool(dpkg-deb --extract "${deb}" "${tree_${name}}")
+  tool_output(control_${name} dpkg-deb --field "${deb}")
 endforeach()
 list(SORT names)
 list(SORT PACKAGES)
@@ -28,39 +42,105 @@ execute_process(COMMAND lintian --fail-on error,warning ${debs}
   RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
 message(STATUS "lintian:\n${report}")
 if(NOT result EQUAL 0)
-  message(SEND_ERROR "lintian finds fault with the packages (${result})")
+  string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+  string(JOIN "" faults ${faults})
+  message(SEND_ERROR "lintian finds fault with the packages (${result}):${faults}")
 endif()
 
-foreach(deb IN LISTS debs)
-  execute_process(COMMAND dpkg-deb --extract "${deb}" "${WORK_DIR}/contents" COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+# Each ELF file, with its build ID and whether it has debug information.
+set(binaries "")
 file(GLOB_RECURSE files "${WORK_DIR}/contents/*")
 foreach(file IN LISTS files)
-  if(NOT IS_SYMLINK "${file}")
-    file(READ "${file}" magic LIMIT 4 HEX)
-    if(magic STREQUAL "7f454c46")  # ELF
-      execute_process(COMMAND "${READELF}" -d "${file}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-      if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
-        message(SEND_ERROR "${file} has a run path: ${CMAKE_MATCH_0}")
-      endif()
-    endif()
+  if(IS_SYMLINK "${file}")
+    continue()
+  endif()
+  file(READ "${file}" magic LIMIT 4 HEX)
+  if(NOT magic STREQUAL "7f454c46")  # ELF
+    continue()
+  endif()
+  list(APPEND binaries "${file}")
+  tool_output(dynamic "${READELF}" --dynamic --notes --section-headers "${file}")
+  if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+    message(SEND_ERROR "${file} has a run path: ${CMAKE_MATCH_0}")
+  endif()
+  string(REGEX MATCH "Build ID: ([0-9a-f]+)" unused "${dynamic}")
+  set(build_id_${file} "${CMAKE_MATCH_1}")
+  set(debug_info_${file} FALSE)
+  if(dynamic MATCHES " \\.debug_info ")
+    set(debug_info_${file} TRUE)
   endif()
 endforeach()
 
 foreach(name IN LISTS PACKAGES)
-  if(name MATCHES "^libkestrane[0-9]+$")
+  if(name MATCHES "^(.+)-dbgsym$")
+    set(package "${CMAKE_MATCH_1}")
+    set(expected "")
+    foreach(file IN LISTS binaries)
+      if(file MATCHES "^${tree_${package}}/" AND debug_info_${file})
+        message(SEND_ERROR "${file} in ${package} still has its debug information")
+      elseif(file MATCHES "^${tree_${package}}/")
+        list(APPEND expected "usr/lib/debug/.build-id/${build_id_${file}}")
+      endif()
+    endforeach()
+    list(TRANSFORM expected REPLACE "/(..)([^/]+)$" "/\\1/\\2.debug")
+    foreach(debug_file IN LISTS expected)
+      if(NOT "${debug_info_${tree_${name}}/${debug_file}}")
+        message(SEND_ERROR "${name} lacks the debug information ${debug_file} of ${package}'s binaries")
+      endif()
+    endforeach()
+  elseif(name MATCHES "^libkestrane[0-9]+$")
     set(library_package ${name})
-  elseif(NOT name MATCHES "-dev$")
+  elseif(name MATCHES "-dev$")
+    set(development_package ${name})
+  else()
     set(program_package ${name})
   endif()
+  string(REGEX REPLACE "-dbgsym$" "" package "${name}")
+  if(package IN_LIST MULTI_ARCH)
+    expect("${control_${name}}" "(^|\n)Multi-Arch: same\n" "${name} is not Multi-Arch: same")
+  endif()
 endforeach()
-execute_process(COMMAND dpkg-deb --contents "${deb_${library_package}}" OUTPUT_VARIABLE contents COMMAND_ERROR_IS_FATAL ANY)
-string(REPLACE "." "\\." libdir "${LIBDIR}")
-if(NOT contents MATCHES " \\./usr/${libdir}/libKestrane\\.so\\.[0-9]+ -> ")
-  message(SEND_ERROR "${library_package} does not hold the library in /usr/${LIBDIR}:\n${contents}")
+
+if(NOT EXISTS "${tree_${library_package}}/usr/${LIBDIR}" OR NOT IS_SYMLINK
+   "${tree_${library_package}}/usr/${LIBDIR}/libKestrane.so.${VERSION_MAJOR}")
+  message(SEND_ERROR "${library_package} does not hold the library in /usr/${LIBDIR}")
 endif()
-execute_process(COMMAND dpkg-deb --field "${deb_${program_package}}" Depends
-  OUTPUT_VARIABLE depends OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-if(NOT depends MATCHES "(^|, )${library_package} \\(= [^)]+\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
-  message(SEND_ERROR "${program_package} depends on \"${depends}\", not on ${library_package} and libc6")
+tool_output(shlibs dpkg-deb --info "${deb_${library_package}}" shlibs)
+literal_pattern("${VERSION}" version)
+expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${version}\\)\n$"
+  "${library_package}'s shlibs file is not \"libKestrane ${VERSION_MAJOR} ${library_package} (>= ${VERSION})\": ${shlibs}")
+string(REGEX MATCH "(^|\n)Depends: ([^\n]*)" unused "${control_${program_package}}")
+set(depends "${CMAKE_MATCH_2}")
+if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${version}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
+  message(SEND_ERROR "${program_package} depends on \"${depends}\", "
+    "not on ${library_package} (>= ${VERSION}) and libc6")
 endif()
+
+# The versions that the packages show, each against VERSION.
+function(expect_version what text)
+  if(NOT text MATCHES "[ (\"]${version}([-\")]|\n?$)")
+    message(SEND_ERROR "${what} shows another version than ${VERSION}: ${text}")
+  endif()
+endfunction()
+foreach(name IN LISTS PACKAGES)
+  string(REGEX MATCH "(^|\n)Version: [^\n]*" field "${control_${name}}")
+  expect_version("${name}'s control file" "${field}")
+  if(NOT name MATCHES "-dbgsym$")  # (whose documents are their package's)
+    execute_process(COMMAND gzip --decompress --stdout "${tree_${name}}/usr/share/doc/${name}/changelog.Debian.gz"
+      OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCH "^[^\n]*" changelog "${changelog}")
+    expect_version("${name}'s changelog.Debian.gz" "${changelog}")
+  endif()
+endforeach()
+file(GLOB manual "${tree_${program_package}}/usr/share/man/man1/*.1.gz")
+execute_process(COMMAND gzip --decompress --stdout "${manual}" OUTPUT_VARIABLE manual COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "\n\\.TH [^\n]*" manual "${manual}")
+expect_version("The manual page" "${manual}")
+set(dev "${tree_${development_package}}")
+file(GLOB pc_dir "${dev}/usr/lib/*/pkgconfig")
+set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
+tool_output(pkg_config_version pkg-config --modversion kestrane)
+expect_version("pkg-config --modversion kestrane" " ${pkg_config_version}")
+file(GLOB config_version "${dev}/usr/lib/*/cmake/Kestrane/KestraneConfigVersion.cmake")
+file(STRINGS "${config_version}" cmake_version REGEX "^set\\(PACKAGE_VERSION ")
+expect_version("KestraneConfigVersion.cmake" "${cmake_version}")

@@ -59,8 +59,11 @@ endif()
 if(READELF)
   file(GLOB_RECURSE files "${TREE}/*")
   foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}")
+      continue()
+    endif()
     file(READ "${file}" magic LIMIT 4 HEX)
-    if(IS_SYMLINK "${file}" OR NOT magic STREQUAL "7f454c46")  # ELF
+    if(NOT magic STREQUAL "7f454c46")  # ELF
       continue()
     endif()
     tool_output(dynamic "${READELF}" -d "${file}")

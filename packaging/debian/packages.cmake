@@ -1,0 +1,135 @@
+# SPDX-License-Identifier: MIT
+# The Debian packages, every field and file of theirs in one place, for
+# cpack's DEB generator (cmake/packaging.cmake includes this at configure
+# time):
+#   libkestrane1     the shared library, in the multiarch folder
+#   libkestrane-dev  the header, the library's link, the CMake and pkg-config
+#                    files
+#   nurvask          the program and its manual page
+# and a -dbgsym package (.ddeb) of the debug information of each package with
+# binaries. What can only be done while packing, on the staged files and the
+# packed packages, cmake/cpack-pre-build.cmake and cmake/cpack-post-build.cmake
+# do as these settings say. Every version in them is project()'s.
+#
+# Run as a script, it writes the Debian changelog alone (for a packager's own
+# debian/ folder):
+#   cmake -DOUTPUT=debian/changelog -P packaging/debian/packages.cmake
+
+set(kestrane_debian_source kestrane)
+set(kestrane_debian_revision 1)  # of this packaging of a release: 1.0.0-1
+set(kestrane_debian_maintainer "The Kestrane authors <kestrane@example.org>")
+
+# Writes to `output` the Debian changelog of the releases in `changelog`
+# (CHANGELOG.md): an entry for each "## VERSION - YYYY-MM-DD" section, its
+# "- " items as Debian's "  * " and their following lines, indented by two,
+# by four. Sections that are not releases ("## Unreleased") are left out.
+function(kestrane_debian_changelog changelog output)
+  file(READ "${changelog}" rest)
+  set(text "")
+  set(trailer "")
+  set(in_release FALSE)
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      string(LENGTH "${rest}" end)
+    endif()
+    string(SUBSTRING "${rest}" 0 ${end} line)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" ${end} -1 rest)
+
+    if(line MATCHES "^## ")
+      string(APPEND text "${trailer}")
+      set(trailer "")
+      set(in_release FALSE)
+      if(line MATCHES "^## ([0-9][0-9A-Za-z.+~]*) - ([0-9]+-[0-9]+-[0-9]+)$")
+        set(in_release TRUE)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C TZ=UTC0
+            date "--date=${CMAKE_MATCH_2} 12:00:00" "+%a, %d %b %Y %H:%M:%S +0000"
+          OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        if(NOT text STREQUAL "")
+          string(APPEND text "\n")
+        endif()
+        string(APPEND text
+          "${kestrane_debian_source} (${CMAKE_MATCH_1}-${kestrane_debian_revision}) unstable; urgency=medium\n\n")
+        set(trailer "\n -- ${kestrane_debian_maintainer}  ${date}\n")
+      endif()
+    elseif(in_release AND line MATCHES "^- (.+)")
+      string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+    elseif(in_release AND line MATCHES "^  (.+)")
+      string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    elseif(in_release AND NOT line STREQUAL "")
+      message(FATAL_ERROR "${changelog}: a release's entry holds only \"- \" items: ${line}")
+    endif()
+  endwhile()
+  string(APPEND text "${trailer}")
+  if(text STREQUAL "")
+    message(FATAL_ERROR "${changelog} has no release: no \"## VERSION - YYYY-MM-DD\" section")
+  endif()
+  file(WRITE "${output}" "${text}")
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  kestrane_debian_changelog("${CMAKE_CURRENT_LIST_DIR}/../../CHANGELOG.md" "${OUTPUT}")
+  return()
+endif()
+
+# One package per component of the release but its documents (the
+# components' descriptions are the packages', cmake/packaging.cmake).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${kestrane_debian_revision})
+set(CPACK_DEBIAN_PACKAGE_SOURCE ${kestrane_debian_source})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${kestrane_debian_maintainer}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME libkestrane${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_NAME libkestrane-dev)
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_NAME nurvask)
+set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_SECTION utils)
+# The library's packages install side by side for several architectures
+# (their files outside the multiarch folders are the same for all); CPack has
+# no such field, so cpack-post-build.cmake writes it, and their -dbgsym's.
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_MULTIARCH same)
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_MULTIARCH same)
+
+# The target's architecture by Debian's name (arm64 for a cross build to
+# aarch64), where dpkg knows the target.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND dpkg-architecture "-t${CMAKE_LIBRARY_ARCHITECTURE}" -qDEB_HOST_ARCH
+    RESULT_VARIABLE result OUTPUT_VARIABLE architecture ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(result EQUAL 0)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${architecture}")
+  endif()
+endif()
+
+# Dependencies. The development files need the very build of the library that
+# they link, as Debian has it. Whatever links the library needs it from this
+# version on, as its shlibs file says (with no Debian revision, which a
+# rebuild may change); dpkg-shlibdeps reads that, and what the C library and
+# the C++ runtime say, for each package from its binaries when it is packed
+# (cpack-post-build.cmake).
+set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_DEPENDS
+  "${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (= ${PROJECT_VERSION}-${kestrane_debian_revision})")
+set(kestrane_debian_dir "${PROJECT_BINARY_DIR}/debian")
+file(WRITE "${kestrane_debian_dir}/shlibs"
+  "libKestrane ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})\n")
+# The library's package has the loader's cache updated by Debian's trigger
+# (cpack-post-build.cmake drops the scripts that CPack writes to do it).
+file(WRITE "${kestrane_debian_dir}/triggers" "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_CONTROL_EXTRA
+  "${kestrane_debian_dir}/shlibs;${kestrane_debian_dir}/triggers")
+
+# CPack strips the binaries and moves their debug information into the
+# -dbgsym packages.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+
+# Each package's documents (cpack-pre-build.cmake): the copyright file and
+# the lintian overrides (PACKAGE.lintian-overrides) of this folder, the
+# upstream change log, and the Debian changelog made from it.
+kestrane_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${kestrane_debian_dir}/changelog.Debian")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+set(CPACK_KESTRANE_DEBIAN_FILES "${CMAKE_CURRENT_LIST_DIR}")
+set(CPACK_KESTRANE_DEBIAN_CHANGELOG "${kestrane_debian_dir}/changelog.Debian")
+set(CPACK_KESTRANE_UPSTREAM_CHANGELOG "${PROJECT_SOURCE_DIR}/CHANGELOG.md")

@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
+# Cross-builds the sources SOURCE_DIR in WORK_DIR with the toolchain file
+# TOOLCHAIN_FILE (configuration CONFIG, generator GENERATOR), packs its Debian
+# packages, and fails unless lintian finds no error and no warning on them,
+# each says Architecture: ARCHITECTURE, and each
+# Multi-Arch: same package among them and this build's packages in
+# NATIVE_PACKAGES (Package.DebianPackagesAreSound's) holds the same bytes as
+# its namesake in every file that both hold: so dpkg installs them side by side.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(build "${WORK_DIR}/build")
+run_tool("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}"
+  "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}" "-DCMAKE_BUILD_TYPE=${CONFIG}" -DCMAKE_INSTALL_PREFIX=/usr
+  -DBUILD_TESTING=OFF)
+run_tool("${CMAKE_COMMAND}" --build "${build}")
+run_tool(cpack -G DEB --config "${build}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
+
+# Each package's files and links, relative to its root, in files_<tree>.
+function(unpack deb tree)
+  file(MAKE_DIRECTORY "${tree}")
+  run_tool(dpkg-deb --extract "${deb}" "${tree}")
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${tree}" "${tree}/*")
+  set(files_${tree} "${files}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB debs "${WORK_DIR}/packages/*.deb" "${WORK_DIR}/packages/*.ddeb")
+execute_process(COMMAND lintian --fail-on error,warning ${debs}
+  RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT result EQUAL 0)
+  string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+  string(JOIN "" faults ${faults})
+  message(SEND_ERROR "lintian finds fault with the ${ARCHITECTURE} packages (${result}):${faults}")
+endif()
+set(compared "")
+foreach(deb IN LISTS debs)
+  tool_output(architecture dpkg-deb --field "${deb}" Architecture)
+  string(STRIP "${architecture}" architecture)
+  if(NOT architecture STREQUAL ARCHITECTURE)
+    message(SEND_ERROR "${deb} says Architecture: ${architecture}, not ${ARCHITECTURE}")
+  endif()
+  tool_output(multi_arch dpkg-deb --field "${deb}" Multi-Arch)
+  if(NOT multi_arch MATCHES "^same")
+    continue()
+  endif()
+  cmake_path(GET deb FILENAME name)
+  string(REGEX REPLACE "_.*" "" package "${name}")
+  file(GLOB native "${NATIVE_PACKAGES}/${package}_*")
+  if(NOT native)
+    message(SEND_ERROR "${NATIVE_PACKAGES} holds no ${package}")
+    continue()
+  endif()
+  set(ours "${WORK_DIR}/contents/${ARCHITECTURE}/${package}")
+  set(theirs "${WORK_DIR}/contents/native/${package}")
+  unpack("${deb}" "${ours}")
+  unpack("${native}" "${theirs}")
+  set(shared "")
+  foreach(file IN LISTS files_${ours})
+    if(NOT file IN_LIST files_${theirs})
+      continue()
+    endif()
+    list(APPEND shared "${file}")
+    foreach(side IN ITEMS ours theirs)
+      set(path "${${side}}/${file}")
+      if(IS_SYMLINK "${path}")
+        file(READ_SYMLINK "${path}" target)
+        set(${side}_content "link to ${target}")
+      else()
+        file(SHA256 "${path}" ${side}_content)
+      endif()
+    endforeach()
+    if(NOT ours_content STREQUAL theirs_content)
+      message(SEND_ERROR "${package}: /${file} differs between ${ARCHITECTURE} and the native build")
+    endif()
+  endforeach()
+  list(APPEND compared "${package} (${shared})")
+endforeach()
+message(STATUS "Compared, in both architectures' packages: ${compared}")
+if(NOT compared)
+  message(SEND_ERROR "no Multi-Arch: same package among ${debs}")
+endif()
