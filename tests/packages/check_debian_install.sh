@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages in PACKAGE_DIR with dpkg, runs Nurvask from
-# /usr/bin, builds the outside project (tests/consumers/project) against /usr
-# through pkg-config and through find_package, then purges the packages and
-# fails unless nothing of them is left. Only for a throwaway system (the fresh
-# root of tests/fresh-root/check), never a machine's own /usr.
+# Installs the Debian packages in PACKAGE_DIR with dpkg (the .deb files, not
+# the -dbgsym .ddeb ones), checks that no installed ELF file has a run path,
+# runs Nurvask from /usr/bin, builds the outside project
+# (tests/consumers/project) against /usr through pkg-config, whose flags must
+# be only -lKestrane there, and through find_package, then purges the
+# packages and fails unless nothing of them is left. Each check that fails
+# says what it got. Only for a throwaway system (the fresh roots of
+# tests/fresh-root/check), never a machine's own /usr.
 #   tests/packages/check_debian_install.sh PACKAGE_DIR
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "$0: line $LINENO failed ($?): $BASH_COMMAND" >&2' ERR
 packages_dir=$1
 consumer=tests/consumers/project
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# Fails unless the output of the command (the rest of the arguments) is
+# `expected`, naming the check `what` and showing what it got.
+expect_output() {
+  local what=$1 expected=$2 output
+  shift 2
+  if ! output=$("$@" 2>&1) || [ "$output" != "$expected" ]; then
+    printf '%s: %s: expected\n%s\nbut "%s" gave\n%s\n' "$0" "$what" "$expected" "$*" "$output" >&2
+    exit 1
+  fi
+}
+
 mapfile -t debs < <(find "$packages_dir" -maxdepth 1 -name '*.deb' | sort)
+if [ ${#debs[@]} -eq 0 ]; then
+  echo "$0: no Debian package in $packages_dir" >&2
+  exit 1
+fi
 names=()
 for deb in "${debs[@]}"; do
   names+=("$(dpkg-deb --field "$deb" Package)")
@@ -23,16 +42,28 @@ for name in "${names[@]}"; do
   dpkg-query --listfiles "$name" >>"$scratch/files"
 done
 
-output=$(/usr/bin/Nurvask)
-[ "$output" = $'Converted number is:-12\nData integrity is compromised' ] ||
-  { echo "Nurvask printed: $output" >&2; exit 1; }
+with_run_path=""
+while read -r file; do
+  if [ -f "$file" ] && [ ! -L "$file" ] && [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] &&
+    readelf --dynamic "$file" | grep -Eq '\((RPATH|RUNPATH)\)'; then
+    with_run_path="$with_run_path $file"
+  fi
+done <"$scratch/files"
+if [ -n "$with_run_path" ]; then
+  echo "$0: installed with a run path:$with_run_path" >&2
+  exit 1
+fi
+
+expect_output "Nurvask's output" $'Converted number is:-12\nData integrity is compromised' /usr/bin/Nurvask
 
 # The library is found through the loader's cache, which the trigger updated.
+expect_output "pkg-config's flags in /usr" "-lKestrane" pkg-config --cflags --libs kestrane
+# shellcheck disable=SC2046  # one word per flag
 g++ -std=c++17 "$consumer/main.cpp" $(pkg-config --cflags --libs kestrane) -o "$scratch/by-pkg-config"
-[ "$("$scratch/by-pkg-config")" = "42 0" ]
-cmake -S "$consumer" -B "$scratch/by-cmake" -G Ninja >/dev/null
+expect_output "the project built by pkg-config" "42 0" "$scratch/by-pkg-config"
+cmake -S "$consumer" -B "$scratch/by-cmake" >/dev/null
 cmake --build "$scratch/by-cmake" >/dev/null
-[ "$("$scratch/by-cmake/consumer")" = "42 0" ]
+expect_output "the project built by find_package" "42 0" "$scratch/by-cmake/consumer"
 echo "Nurvask, and an outside project by pkg-config and by find_package, work"
 
 dpkg --purge "${names[@]}"
@@ -56,7 +87,7 @@ if ldconfig -p | grep -q libKestrane; then
   left="$left (libKestrane in the loader's cache)"
 fi
 if [ -n "$left" ]; then
-  echo "Left after purging:$left" >&2
+  echo "$0: left after purging:$left" >&2
   exit 1
 fi
 echo "Purged; nothing of ${names[*]} is left"
