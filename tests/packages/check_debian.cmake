@@ -19,7 +19,7 @@ cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-run_tool("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
+run_tool("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -D "CPACK_BUILD_CONFIG=${CONFIG}" -B "${WORK_DIR}")
 file(GLOB debs "${WORK_DIR}/*.deb" "${WORK_DIR}/*.ddeb")
 set(names "")
 foreach(deb IN LISTS debs)

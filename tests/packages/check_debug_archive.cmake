@@ -9,7 +9,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run_tool("${CPACK}" -G ZIP -D KESTRANE_DEBUG_ARCHIVE=ON
-  --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
+  --config "${BUILD_DIR}/CPackConfig.cmake" -D "CPACK_BUILD_CONFIG=${CONFIG}" -B "${WORK_DIR}")
 file(GLOB archive "${WORK_DIR}/*-debug.zip")
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${WORK_DIR}/unpacked")
 file(GLOB top RELATIVE "${WORK_DIR}/unpacked" "${WORK_DIR}/unpacked/*")

@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
-run_tool("${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -C "${CONFIG}" -B "${WORK_DIR}")
+run_tool("${CPACK}" -G ${GENERATOR} --config "${BUILD_DIR}/CPackConfig.cmake" -D "CPACK_BUILD_CONFIG=${CONFIG}" -B "${WORK_DIR}")
 
 file(GLOB archives "${WORK_DIR}/*.zip" "${WORK_DIR}/*.tar.gz")
 list(FILTER archives EXCLUDE REGEX "-debug\\.[^/]+$")
