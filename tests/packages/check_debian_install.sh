@@ -45,7 +45,7 @@ done
 with_run_path=""
 while read -r file; do
   if [ -f "$file" ] && [ ! -L "$file" ] && [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] &&
-    readelf --dynamic "$file" | grep -Eq '\((RPATH|RUNPATH)\)'; then
+    readelf --dynamic "$file" 2>/dev/null | grep -Eq '\((RPATH|RUNPATH)\)'; then
     with_run_path="$with_run_path $file"
   fi
 done <"$scratch/files"
@@ -57,7 +57,8 @@ fi
 expect_output "Nurvask's output" $'Converted number is:-12\nData integrity is compromised' /usr/bin/Nurvask
 
 # The library is found through the loader's cache, which the trigger updated.
-expect_output "pkg-config's flags in /usr" "-lKestrane" pkg-config --cflags --libs kestrane
+# shellcheck disable=SC2016  # for the inner shell
+expect_output "pkg-config's flags in /usr" "-lKestrane" sh -c 'echo $(pkg-config --cflags --libs kestrane)'
 # shellcheck disable=SC2046  # one word per flag
 g++ -std=c++17 "$consumer/main.cpp" $(pkg-config --cflags --libs kestrane) -o "$scratch/by-pkg-config"
 expect_output "the project built by pkg-config" "42 0" "$scratch/by-pkg-config"
