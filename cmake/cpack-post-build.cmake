@@ -14,7 +14,8 @@
 #    file triggers);
 #  - in a -dbgsym package, an md5sums file with relative paths (CPack's has
 #    absolute ones), the documents of the package it is for, as a link, as
-#    Debian's -dbgsym packages have them, and no file marked executable.
+#    Debian's -dbgsym packages have them, no file marked executable, and the
+#    modes of folders that the packages' have (cpack-pre-build.cmake).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
@@ -80,6 +81,15 @@ foreach(package IN LISTS packages)
   if(package MATCHES "^(.+)-dbgsym$")
     file(MAKE_DIRECTORY "${tree}/usr/share/doc")
     file(CREATE_LINK "${CMAKE_MATCH_1}" "${tree}/usr/share/doc/${package}" SYMBOLIC)
+    # (Made after cpack-pre-build.cmake set the modes of the others.)
+    file(GLOB_RECURSE folders LIST_DIRECTORIES true "${tree}/usr/*")
+    list(FILTER folders EXCLUDE REGEX "/usr/share/doc/${package}$")
+    foreach(folder IN ITEMS "${tree}" "${tree}/usr" ${folders})
+      if(IS_DIRECTORY "${folder}")
+        file(CHMOD "${folder}" PERMISSIONS
+          OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()
+    endforeach()
   elseif(binaries)
     execute_process(COMMAND dpkg-shlibdeps -O "-l${tree_${runtime}}/usr/${KESTRANE_LIBDIR}" ${binaries}
       WORKING_DIRECTORY "${shlibdeps_dir}"
