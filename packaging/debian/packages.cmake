@@ -106,20 +106,31 @@ endif()
 
 # Dependencies. The development files need the very build of the library that
 # they link, as Debian has it. Whatever links the library needs it from this
-# version on, as its shlibs file says (with no Debian revision, which a
-# rebuild may change); dpkg-shlibdeps reads that, and what the C library and
-# the C++ runtime say, for each package from its binaries when it is packed
-# (cpack-post-build.cmake).
+# version on, as its shlibs and symbols files say (with no Debian revision,
+# which a rebuild may change); dpkg-shlibdeps reads them, and what the C
+# library and the C++ runtime say, for each package from its binaries when it
+# is packed (cpack-post-build.cmake).
 set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_DEPENDS
   "${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (= ${PROJECT_VERSION}-${kestrane_debian_revision})")
 set(kestrane_debian_dir "${PROJECT_BINARY_DIR}/debian")
 file(WRITE "${kestrane_debian_dir}/shlibs"
   "libKestrane ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})\n")
+# The symbols file: each export (cmake/exports.cmake) in the version node
+# (cmake/cxx-runtime.cmake), which a program linked now needs; a library
+# older than this version may lack the node, so each is due from this
+# version on, as the shlibs file has it.
+set(symbols "libKestrane.so.${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} #MINVER#
+* Build-Depends-Package: ${CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_NAME}
+ ${kestrane_symbol_version}@${kestrane_symbol_version} ${PROJECT_VERSION}\n")
+foreach(name IN LISTS kestrane_exports)
+  string(APPEND symbols " ${name}@${kestrane_symbol_version} ${PROJECT_VERSION}\n")
+endforeach()
+file(WRITE "${kestrane_debian_dir}/symbols" "${symbols}")
 # The library's package has the loader's cache updated by Debian's trigger
 # (cpack-post-build.cmake drops the scripts that CPack writes to do it).
 file(WRITE "${kestrane_debian_dir}/triggers" "activate-noawait ldconfig\n")
 set(CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_CONTROL_EXTRA
-  "${kestrane_debian_dir}/shlibs;${kestrane_debian_dir}/triggers")
+  "${kestrane_debian_dir}/shlibs;${kestrane_debian_dir}/symbols;${kestrane_debian_dir}/triggers")
 
 # CPack strips the binaries and moves their debug information into the
 # -dbgsym packages.

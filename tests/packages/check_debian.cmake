@@ -9,8 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 #  - the library's packages (named MULTI_ARCH) are Multi-Arch: same, and so
 #    are their -dbgsym packages;
 #  - the program's package depends on the library's from version VERSION on,
-#    without a Debian revision, as the library's shlibs file says, and on the
-#    C library;
+#    without a Debian revision, as the library's shlibs and symbols files
+#    say, and on the C library; dpkg-gensymbols accepts the symbols file;
 #  - each -dbgsym package holds the debug information of its package's
 #    binaries, which have none themselves;
 #  - every version that the packages show is VERSION: their own, their
@@ -109,6 +109,17 @@ tool_output(shlibs dpkg-deb --info "${deb_${library_package}}" shlibs)
 literal_pattern("${VERSION}" version)
 expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${version}\\)\n$"
   "${library_package}'s shlibs file is not \"libKestrane ${VERSION_MAJOR} ${library_package} (>= ${VERSION})\": ${shlibs}")
+# The symbols file, which dpkg-gensymbols holds against the library, failing
+# on any symbol more or less.
+tool_output(symbols dpkg-deb --info "${deb_${library_package}}" symbols)
+file(WRITE "${WORK_DIR}/symbols" "${symbols}")
+string(REGEX MATCH "(^|\n)Version: ([^\n]*)" unused "${control_${library_package}}")
+execute_process(COMMAND dpkg-gensymbols -c4 "-p${library_package}" "-v${CMAKE_MATCH_2}"
+    "-P${tree_${library_package}}" "-I${WORK_DIR}/symbols" "-O${WORK_DIR}/symbols.found"
+  RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT result EQUAL 0)
+  message(SEND_ERROR "dpkg-gensymbols does not accept ${library_package}'s symbols file (${result}):\n${report}")
+endif()
 string(REGEX MATCH "(^|\n)Depends: ([^\n]*)" unused "${control_${program_package}}")
 set(depends "${CMAKE_MATCH_2}")
 if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${version}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
