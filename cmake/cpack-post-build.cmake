@@ -8,7 +8,7 @@
 #    its times from SOURCE_DATE_EPOCH, which cpack-project-config.cmake sets);
 #  - the Multi-Arch field;
 #  - the dependencies of the binaries, from dpkg-shlibdeps, which finds the
-#    library in its own package and reads that package's shlibs file;
+#    library in its own package and reads that package's symbols file;
 #  - no maintainer scripts for the library: CPack's call ldconfig, where the
 #    library's package activates the ldconfig trigger instead (its control
 #    file triggers);
