@@ -13,6 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 #    say, and on the C library; dpkg-gensymbols accepts the symbols file;
 #  - each -dbgsym package holds the debug information of its package's
 #    binaries, which have none themselves;
+#  - pkg-config's flags for the installed package are only -lKestrane;
 #  - every version that the packages show is VERSION: their own, their
 #    Debian changelog's first entry, the manual page's, pkg-config's and the
 #    CMake package's.
@@ -151,6 +152,12 @@ set(dev "${tree_${development_package}}")
 file(GLOB pc_dir "${dev}/usr/lib/*/pkgconfig")
 set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
 tool_output(pkg_config_version pkg-config --modversion kestrane)
+# Plain paths in /usr, which pkg-config leaves out as the system's own.
+tool_output(flags pkg-config --cflags --libs kestrane)
+string(STRIP "${flags}" flags)
+if(NOT flags STREQUAL "-lKestrane")
+  message(SEND_ERROR "pkg-config gives \"${flags}\" for ${development_package}, not \"-lKestrane\"")
+endif()
 expect_version("pkg-config --modversion kestrane" " ${pkg_config_version}")
 file(GLOB config_version "${dev}/usr/lib/*/cmake/Kestrane/KestraneConfigVersion.cmake")
 file(STRINGS "${config_version}" cmake_version REGEX "^set\\(PACKAGE_VERSION ")
