@@ -3,11 +3,13 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless the ELF files FILES are hardened, as the files themselves show
 # it: PROGRAM a position-independent executable; every file with full RELRO (a
 # read-only relocation segment and every name bound at load), a stack that is
-# not executable, and stack protectors (it calls the C library's
-# __stack_chk_fail). _FORTIFY_SOURCE shows only where the code has a call that
+# not executable, and stack protectors: it calls the C library's
+# __stack_chk_fail, or else its debug information shows that none of its
+# functions needed a guard (stack_protector.cmake). _FORTIFY_SOURCE shows only where the code has a call that
 # it rewrites, as an import of the C library's checked function (__memcpy_chk
 # and the like); a file without one is reported, since its bytes cannot tell.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/stack_protector.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${READELF}" -hldW "${file}")
@@ -19,7 +21,9 @@ foreach(file IN LISTS FILES)
   endif()
 
   tool_output(imports "${NM}" -D --undefined-only "${file}")
-  expect("${imports}" " U __stack_chk_fail(@|\n)" "${file} has no stack protector: it does not import __stack_chk_fail")
+  if(NOT imports MATCHES " U __stack_chk_fail(@|\n)")
+    check_stack_protector_options("${file}")
+  endif()
   string(REGEX MATCHALL " U __[a-z0-9_]+_chk(@|\n)" checked "${imports}")
   list(TRANSFORM checked REPLACE "^ U |[@\n]$" "")
   if(checked)

@@ -5,12 +5,15 @@ cmake_minimum_required(VERSION 3.25)
 # relocations kept, and for a 64-bit file HIGH_ENTROPY_VA, the whole 64-bit
 # address space) and data execution prevention (NX_COMPAT), and with stack
 # protectors: it holds GCC's __stack_chk_fail, linked in rather than imported
-# from a libssp DLL that the release would have to ship. _FORTIFY_SOURCE shows
-# only where the code has a call that it rewrites, as libssp's checked
-# function (__memcpy_chk and the like) in the file; a file without one is
-# reported, since its bytes cannot tell. (The symbol table is read, so FILES
-# are the build tree's, not the stripped ones that a release ships.)
+# from a libssp DLL that the release would have to ship, or else its debug
+# information shows that none of its functions needed a guard
+# (stack_protector.cmake). _FORTIFY_SOURCE shows only where the code has a
+# call that it rewrites, as libssp's checked function (__memcpy_chk and the
+# like) in the file; a file without one is reported, since its bytes cannot
+# tell. (The symbol table is read, so FILES are the build tree's, not the
+# stripped ones that a release ships.)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/stack_protector.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${OBJDUMP}" -p "${file}")
@@ -29,7 +32,9 @@ foreach(file IN LISTS FILES)
 
   # (32-bit names carry one more leading underscore.)
   tool_output(symbols "${NM}" --defined-only "${file}")
-  expect("${symbols}" " T _?__stack_chk_fail\n" "${file} has no stack protector: it holds no __stack_chk_fail")
+  if(NOT symbols MATCHES " T _?__stack_chk_fail\n")
+    check_stack_protector_options("${file}")
+  endif()
   string(REGEX MATCHALL " T _?__[a-z0-9_]+_chk\n" checked "${symbols}")
   list(TRANSFORM checked REPLACE "^ T _?|\n$" "")
   if(checked)
