@@ -3,10 +3,11 @@ cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into an
 # archive of kind GENERATOR (ZIP or TGZ) in WORK_DIR, unpacks it into TREE,
 # which the consumer tests then use, and fails unless TREE holds each of the
-# files CONTENTS (paths inside the installed tree). For Windows (OBJDUMP
-# given), each of its PE files must carry no debug information but point to
-# it (.gnu_debuglink), each DLL but the library's own must have its licence in
-# THIRD-PARTY-NOTICES.txt, and the archive must be at most MAX_BYTES, if given.
+# files CONTENTS (paths inside the installed tree). Every ELF or PE file in it
+# must be stripped, with neither a symbol table nor debug information (read
+# with OBJDUMP), and for Windows (WIN32_TARGET) point to its debug information
+# (.gnu_debuglink), and each DLL but the library's own must have its licence
+# in THIRD-PARTY-NOTICES.txt. The archive must be at most MAX_BYTES, if given.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
@@ -32,17 +33,36 @@ foreach(file IN LISTS CONTENTS)
   endif()
 endforeach()
 
-if(OBJDUMP)
-  file(GLOB binaries "${TREE}/bin/*.exe" "${TREE}/bin/*.dll")
-  foreach(binary IN LISTS binaries)
-    execute_process(COMMAND "${OBJDUMP}" -h "${binary}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
-    if(sections MATCHES " (\\.debug_[a-z_]+) ")
-      message(SEND_ERROR "${binary} still carries debug information (${CMAKE_MATCH_1})")
+file(GLOB_RECURSE files "${TREE}/*")
+set(binaries "")
+foreach(file IN LISTS files)
+  if(NOT IS_SYMLINK "${file}")
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic MATCHES "^(7f454c46|4d5a)")  # ELF, or a PE file's DOS header
+      list(APPEND binaries "${file}")
     endif()
-    if(NOT sections MATCHES " \\.gnu_debuglink ")
-      message(SEND_ERROR "${binary} does not point to its debug information")
-    endif()
-  endforeach()
+  endif()
+endforeach()
+if(NOT binaries)
+  message(SEND_ERROR "${archives} holds no ELF or PE file")
+endif()
+foreach(binary IN LISTS binaries)
+  tool_output(sections "${OBJDUMP}" -h "${binary}")
+  if(sections MATCHES " (\\.debug_[a-z_]+) ")
+    message(SEND_ERROR "${binary} is not stripped: it still carries debug information (${CMAKE_MATCH_1})")
+  endif()
+  tool_output(symbols "${OBJDUMP}" -t "${binary}")
+  if(NOT symbols MATCHES "\nSYMBOL TABLE:\nno symbols")
+    string(REGEX MATCHALL "\n(\\[ *[0-9]+\\]|[0-9a-f]+ )" entries "${symbols}")
+    list(LENGTH entries count)
+    message(SEND_ERROR "${binary} is not stripped: its symbol table has ${count} entries")
+  endif()
+  if(WIN32_TARGET AND NOT sections MATCHES " \\.gnu_debuglink ")
+    message(SEND_ERROR "${binary} does not point to its debug information")
+  endif()
+endforeach()
+
+if(WIN32_TARGET)
   file(READ "${TREE}/THIRD-PARTY-NOTICES.txt" notices)
   file(GLOB dlls RELATIVE "${TREE}/bin" "${TREE}/bin/*.dll")
   list(REMOVE_ITEM dlls Kestrane.dll)
