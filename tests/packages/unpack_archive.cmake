@@ -6,8 +6,11 @@ cmake_minimum_required(VERSION 3.25)
 # files CONTENTS (paths inside the installed tree). Every ELF or PE file in it
 # must be stripped, with neither a symbol table nor debug information (read
 # with OBJDUMP), and for Windows (WIN32_TARGET) point to its debug information
-# (.gnu_debuglink), and each DLL but the library's own must have its licence
-# in THIRD-PARTY-NOTICES.txt. The archive must be at most MAX_BYTES, if given.
+# (.gnu_debuglink); each DLL but the library's own must have its licence in
+# THIRD-PARTY-NOTICES.txt; the archive's text files must end their lines
+# with CR LF, as Windows' editors expect; and README.txt's table of which
+# file loads which DLL must hold for each PE file. The archive must be at
+# most MAX_BYTES, if given.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}" "${TREE}")
@@ -63,6 +66,58 @@ foreach(binary IN LISTS binaries)
 endforeach()
 
 if(WIN32_TARGET)
+  file(GLOB texts "${TREE}/*.txt")
+  foreach(text IN LISTS texts)
+    # (Read as bytes: file(READ) drops each CR of a text.)
+    file(READ "${text}" bytes HEX)
+    string(REGEX REPLACE "(..)" " \\1" bytes "${bytes}")
+    string(REGEX MATCHALL " 0a" line_feeds "${bytes}")
+    string(REGEX MATCHALL " 0d" returns "${bytes}")
+    string(REGEX MATCHALL " 0d 0a" line_ends "${bytes}")
+    list(LENGTH line_feeds line_feeds)
+    list(LENGTH returns returns)
+    list(LENGTH line_ends line_ends)
+    if(line_ends EQUAL 0 OR NOT line_feeds EQUAL line_ends OR NOT returns EQUAL line_ends)
+      message(SEND_ERROR "${text} does not end each of its lines with CR LF "
+        "(${line_ends} do, of ${line_feeds} LF and ${returns} CR)")
+    endif()
+  endforeach()
+
+  # README.txt: "  bin\FILE   DLL, DLL" (or "(none)") for each PE file, which
+  # loads no DLL but those and Windows' own (these three).
+  set(windows_dlls kernel32.dll msvcrt.dll advapi32.dll)
+  file(STRINGS "${TREE}/README.txt" rows
+    REGEX "^  bin.([^ ]+) +(\\(none\\)|[^ ]+\\.dll(, [^ ]+\\.dll)*)\r?$")
+  foreach(binary IN LISTS binaries)
+    cmake_path(GET binary FILENAME name)
+    unset(listed)
+    foreach(row IN LISTS rows)
+      if(row MATCHES "^  bin.([^ ]+) +([^\r]*)" AND CMAKE_MATCH_1 STREQUAL name)
+        string(REPLACE ", " ";" listed "${CMAKE_MATCH_2}")
+        list(REMOVE_ITEM listed "(none)")
+      endif()
+    endforeach()
+    if(NOT DEFINED listed)
+      message(SEND_ERROR "README.txt does not say which DLLs bin\\${name} loads")
+      continue()
+    endif()
+    foreach(dll IN LISTS listed)
+      if(NOT EXISTS "${TREE}/bin/${dll}")
+        message(SEND_ERROR "README.txt says that bin\\${name} loads ${dll}, which the archive does not hold")
+      endif()
+    endforeach()
+    tool_output(headers "${OBJDUMP}" -p "${binary}")
+    string(REGEX MATCHALL "\tDLL Name: [^\n]+" imports "${headers}")
+    list(TRANSFORM imports REPLACE "^\tDLL Name: " "")
+    string(TOLOWER "${listed};${windows_dlls}" allowed)
+    foreach(dll IN LISTS imports)
+      string(TOLOWER "${dll}" lower)
+      if(NOT lower IN_LIST allowed)
+        message(SEND_ERROR "bin\\${name} loads ${dll}, which README.txt does not say (it says: ${listed})")
+      endif()
+    endforeach()
+  endforeach()
+
   file(READ "${TREE}/THIRD-PARTY-NOTICES.txt" notices)
   file(GLOB dlls RELATIVE "${TREE}/bin" "${TREE}/bin/*.dll")
   list(REMOVE_ITEM dlls Kestrane.dll)
