@@ -81,12 +81,14 @@ set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_NAME nurvask)
 set(CPACK_DEBIAN_KESTRANE_PROGRAM_PACKAGE_SECTION utils)
 
-# Settings for each generator in turn, and the last touches to the staged
-# files before each one packs them.
+# Settings for each generator in turn, the last touches to the staged files
+# before each one packs them, and to the packages after (each folder of
+# packages gets its SHA256SUMS).
 configure_file(cmake/cpack-project-config.cmake.in CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
-set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake")
 
 # The source package: what is committed, none of what git ignores.
 set(CPACK_SOURCE_GENERATOR TGZ)

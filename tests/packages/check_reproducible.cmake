@@ -32,7 +32,7 @@ foreach(build IN LISTS builds)
     message(FATAL_ERROR "the build in ${clone} failed:\n${output}")
   endif()
 
-  file(GLOB packages RELATIVE "${build_dir}" "${build_dir}/packages/*.*")
+  file(GLOB packages LIST_DIRECTORIES false RELATIVE "${build_dir}" "${build_dir}/packages/*")
   set(digest "")
   foreach(file IN LISTS DELIVERABLES packages)
     file(SHA256 "${build_dir}/${file}" sha256)
