@@ -16,7 +16,8 @@ cmake_minimum_required(VERSION 3.25)
 # What is not in the tables below fails the check, so a toolchain that links
 # in new code fails it until the notices and the tables name that code.
 # Each component must have a section of its own, headed "N. NAME", holding
-# its licence texts, each whole, as Debian's files give them: for MinGW-w64's
+# its licence texts (or a section "X. NAME" that several share holding
+# them), each whole, as Debian's files give them: for MinGW-w64's
 # code the licence and copyright lines that Debian's copyright file
 # MINGW_COPYRIGHT (machine-readable) gives each of its source files; for
 # GCC's, the GCC Runtime Library Exception of GCC_COPYRIGHT and the GPL of
@@ -90,7 +91,17 @@ endfunction()
 
 read_text("${NOTICES}" notices)
 string(REPLACE "\r\n" "\n" notices "${notices}")
-normalise("${notices}" flat_notices)
+# Its sections, each headed "N. NAME" (a component's) or "X. NAME" (a
+# licence text that several components share) over a line of "=". A
+# component's texts must be in its own section or in a shared one.
+string(REGEX REPLACE "\n(([0-9]+|[A-Z])\\. [^\n]*\n=+\n)" "\n<section>\\1" sections "${notices}")
+string(REPLACE "<section>" ";" sections "${sections}")
+set(shared_sections "")
+foreach(section IN LISTS sections)
+  if(section MATCHES "^[A-Z]\\. ")
+    string(APPEND shared_sections " ${section}")
+  endif()
+endforeach()
 
 # MINGW_COPYRIGHT's paragraphs: each Files paragraph as stanza_N_* (its
 # patterns as one regular expression, its copyright lines, its licence's name
@@ -137,10 +148,11 @@ foreach(paragraph IN LISTS paragraphs)
 endforeach()
 math(EXPR last_stanza "${stanzas} - 1")
 
-# Fails unless the notices hold `text`, which covers `what`.
-function(expect_text text what)
+# Fails unless the sections of `component` hold `text`, which covers `what`.
+function(expect_text component text what)
+  string(MAKE_C_IDENTIFIER "${component}" key)
   normalise("${text}" flat)
-  string(FIND "${flat_notices}" "${flat}" at)
+  string(FIND "${scope_${key}}" "${flat}" at)
   if(at EQUAL -1)
     string(SUBSTRING "${flat}" 0 160 start)
     string(REPLACE "<semicolon>" ";" start "${start}")
@@ -156,7 +168,7 @@ function(expect_licences component where)
     list(POP_FRONT fields kind)
     if(kind STREQUAL "file")
       read_text("${fields}" text)
-      expect_text("${text}" "${component} (${where}): ${fields}")
+      expect_text("${component}" "${text}" "${component} (${where}): ${fields}")
     elseif(kind STREQUAL "part")
       list(GET fields 0 path)
       list(GET fields 1 first)
@@ -170,14 +182,14 @@ function(expect_licences component where)
       string(LENGTH "${last}" length)
       math(EXPR length "${end} + ${length} - ${begin}")
       string(SUBSTRING "${text}" ${begin} ${length} text)
-      expect_text("${text}" "${component} (${where}): ${path}")
+      expect_text("${component}" "${text}" "${component} (${where}): ${path}")
     elseif(kind STREQUAL "dep5")
       if(NOT DEFINED licence_text_${fields})
         message(FATAL_ERROR "${MINGW_COPYRIGHT} has no text of the licence ${fields}")
       endif()
-      expect_text("${licence_text_${fields}}" "${component} (${where}): the ${fields} licence of ${MINGW_COPYRIGHT}")
+      expect_text("${component}" "${licence_text_${fields}}" "${component} (${where}): the ${fields} licence of ${MINGW_COPYRIGHT}")
     else()
-      expect_text("${fields}" "${component} (${where})")
+      expect_text("${component}" "${fields}" "${component} (${where})")
     endif()
   endforeach()
 endfunction()
@@ -191,17 +203,27 @@ function(expect_component component where)
   endif()
   set(components_seen ${components_seen} "${component}" PARENT_SCOPE)
   literal_pattern("${component}" pattern)
-  if(NOT notices MATCHES "\n[0-9]+\\. ${pattern}[ ,:\n]")
+  set(own "")
+  foreach(section IN LISTS sections)
+    if(section MATCHES "^[0-9]+\\. ${pattern}[ ,:\n]")
+      set(own "${section}")
+    endif()
+  endforeach()
+  if(own STREQUAL "")
     message(SEND_ERROR "THIRD-PARTY-NOTICES.txt has no section headed with a number and ${component} "
       "(found in ${where})")
   endif()
+  string(MAKE_C_IDENTIFIER "${component}" key)
+  normalise("${own} ${shared_sections}" scope)
+  set(scope_${key} "${scope}")
+  set(scope_${key} "${scope}" PARENT_SCOPE)
   expect_licences("${component}" "${where}" ${licences_${component}})
 endfunction()
 
-# The MinGW-w64 source file `path` in `where`: the licence of the last
-# Files paragraph that matches it, as Debian's format has it, and of every
-# paragraph that names it exactly.
-function(expect_dep5_licences path where)
+# The MinGW-w64 source file `path` of `component`, in `where`: the licence
+# of the last Files paragraph that matches it, as Debian's format has it, and
+# of every paragraph that names it exactly.
+function(expect_dep5_licences component path where)
   set(applying "")
   foreach(index RANGE ${last_stanza})
     if(path MATCHES "${stanza_${index}_files}")
@@ -227,9 +249,9 @@ function(expect_dep5_licences path where)
       message(SEND_ERROR "${MINGW_COPYRIGHT} has no text of the licence ${licence} of ${path}")
       continue()
     endif()
-    expect_text("${text}" "${path} (${where}), under ${licence}")
+    expect_text("${component}" "${text}" "${path} (${where}), under ${licence}")
     foreach(line IN LISTS stanza_${index}_copyright)
-      expect_text("${line}" "${path} (${where}), whose copyright is ${line}")
+      expect_text("${component}" "${line}" "${path} (${where}), whose copyright is ${line}")
     endforeach()
   endforeach()
 endfunction()
@@ -288,7 +310,7 @@ foreach(debug_file IN LISTS debug_files)
       endif()
       if(component IN_LIST dep5_components)
         string(REGEX REPLACE "^\\./" "" path "${name}")
-        expect_dep5_licences("${path}" "${where}")
+        expect_dep5_licences("${component}" "${path}" "${where}")
       endif()
       if(component STREQUAL "")
         message(SEND_ERROR "${where} holds the compile unit ${name} (compiled in ${folder}), "
