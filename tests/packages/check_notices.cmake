@@ -4,7 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # component whose code the release ships, found in the shipped files
 # themselves: the debug information of each of them (the FILE.debug files in
 # DEBUG_DIR, from the debug archive, read with OBJDUMP and NM):
-#   - each compile unit of its DWARF, by its source path;
+#   - each compile unit of its DWARF, by its source path, and for
+#     MinGW-w64's code each file of its line tables that MinGW-w64's own
+#     build compiled in (a header such as winpthreads' pthread.h, not one of
+#     the installed headers, which Debian's copyright file does not name);
 #   - each namespace of its DWARF outside the C++ implementation's own names
 #     (a library that another one carries inside it, as libstdc++ carries
 #     fast_float and Ryu);
@@ -223,7 +226,12 @@ endfunction()
 # The MinGW-w64 source file `path` of `component`, in `where`: the licence
 # of the last Files paragraph that matches it, as Debian's format has it, and
 # of every paragraph that names it exactly.
+set(dep5_paths_checked "")
 function(expect_dep5_licences component path where)
+  if(path IN_LIST dep5_paths_checked)
+    return()
+  endif()
+  set(dep5_paths_checked ${dep5_paths_checked} "${path}" PARENT_SCOPE)
   set(applying "")
   foreach(index RANGE ${last_stanza})
     if(path MATCHES "${stanza_${index}_files}")
@@ -341,6 +349,37 @@ foreach(debug_file IN LISTS debug_files)
   if(units EQUAL 0)
     message(SEND_ERROR "${debug_file} has no compile unit")
   endif()
+
+  # The files of MinGW-w64's line tables: each table's folders, then its
+  # files, each "N\tFOLDER\tNAME" (DWARF 5; DWARF 4 counts folders from 1).
+  execute_process(COMMAND "${OBJDUMP}" --dwarf=line "${debug_file}"
+    COMMAND grep -E "^ The (Directory|File Name) Table|^  [0-9]+\t"
+    OUTPUT_VARIABLE tables)
+  escape("${tables}" tables)
+  string(REPLACE "\n" ";" tables "${tables}")
+  foreach(row IN LISTS tables)
+    if(row MATCHES "^ The Directory Table")
+      set(in_folders TRUE)
+    elseif(row MATCHES "^ The File Name Table")
+      set(in_folders FALSE)
+    elseif(in_folders AND row MATCHES "^  ([0-9]+)\t(\\([^)]*\\): )?(.*)$")
+      set(folder_${CMAKE_MATCH_1} "${CMAKE_MATCH_3}")
+    elseif(NOT in_folders AND row MATCHES "^  [0-9]+\t([0-9]+)\t(\\([^)]*\\): )?(.*)$")
+      set(path "${folder_${CMAKE_MATCH_1}}/${CMAKE_MATCH_3}")
+      if(NOT path MATCHES "^\\./mingw-w64-")
+        continue()
+      endif()
+      while(path MATCHES "[^/.][^/]*/\\.\\./")
+        string(REGEX REPLACE "[^/.][^/]*/\\.\\./" "" path "${path}")
+      endwhile()
+      string(REGEX REPLACE "^\\./" "" path "${path}")
+      component_of(unit_components "./${path}\n" component)
+      if(component IN_LIST dep5_components)
+        expect_component("${component}" "${where}")
+        expect_dep5_licences("${component}" "${path}" "${where}")
+      endif()
+    endif()
+  endforeach()
 
   # The toolchain's static libraries: a global name that the file defines
   # (not the stub of a name that it imports from a DLL).
