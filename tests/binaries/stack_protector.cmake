@@ -4,9 +4,10 @@
 # have none): its DWARF records, for each of the project's own compile units
 # (those of SOURCE_FOLDERS, relative to the source folder), the options that
 # compiled it, and the last -f[no-]stack-protector* of each must turn it on.
-# Reports the finding, and fails unless it holds. Read with OBJDUMP.
+# Reports the finding, and fails unless it holds. Read with DWARF_OBJDUMP
+# (GNU objdump).
 function(check_stack_protector_options file)
-  execute_process(COMMAND "${OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
+  execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
     OUTPUT_VARIABLE units ERROR_QUIET)
   string(REPLACE "DW_TAG_compile_unit" ";" units "${units}")
   string(JOIN "|" folders ${SOURCE_FOLDERS})
