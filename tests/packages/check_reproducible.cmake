@@ -90,8 +90,10 @@ function(first_difference file out)
   # An archive: the first member that differs, and how.
   find_program(diffoscope diffoscope)
   if(diffoscope)
-    execute_process(COMMAND "${diffoscope}" --text - --no-progress "${first}/${file}" "${second}/${file}"
-      OUTPUT_VARIABLE report ERROR_VARIABLE report)
+    # (Bounded: a report on whole DWARF sections can take very long.)
+    execute_process(COMMAND "${diffoscope}" --text - --no-progress --timeout 60 --max-diff-input-lines 20000
+      "${first}/${file}" "${second}/${file}"
+      OUTPUT_VARIABLE report ERROR_VARIABLE report TIMEOUT 120)
     # Its report is a tree of headings, "├── " under "│ " for each level:
     # each part that differs, and in it, the first that does.
     string(REGEX MATCHALL "\n(│ )*├── [^\n]+" headings "\n${report}")
