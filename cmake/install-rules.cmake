@@ -77,16 +77,29 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${kestrane_libdir}/pkgconfig" 
 ]] COMPONENT Kestrane_Development)
 
 # The licence, and on Windows, where the archive is all that a user gets, the
-# notices of the runtime DLLs that it ships and a README.
+# notices of the other code that it ships and a README; there as text files
+# that Windows' editors show as such (.txt, CR LF).
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(kestrane_windows_name "64-bit Windows on x64")
   else()
     set(kestrane_windows_name "32-bit Windows on x86")
   endif()
-  configure_file(packaging/windows/README.txt.in README.txt @ONLY)
-  install(FILES LICENSE packaging/windows/THIRD-PARTY-NOTICES.txt "${PROJECT_BINARY_DIR}/README.txt"
-    DESTINATION . COMPONENT Kestrane_Documents)
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -dumpmachine
+    OUTPUT_VARIABLE kestrane_target OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(kestrane_libgcc_dll ${kestrane_runtime_dlls})
+  list(FILTER kestrane_libgcc_dll INCLUDE REGEX "/libgcc_s_[^/]+$")
+  cmake_path(GET kestrane_libgcc_dll FILENAME kestrane_libgcc_dll)
+  set(documents "")
+  foreach(document IN ITEMS "LICENSE|LICENSE.txt" "packaging/windows/THIRD-PARTY-NOTICES.txt|THIRD-PARTY-NOTICES.txt"
+                            "packaging/windows/README.txt.in|README.txt")
+    string(REPLACE "|" ";" names "${document}")
+    list(GET names 0 source)
+    list(GET names 1 name)
+    configure_file("${source}" "windows/${name}" @ONLY NEWLINE_STYLE CRLF)
+    list(APPEND documents "${PROJECT_BINARY_DIR}/windows/${name}")
+  endforeach()
+  install(FILES ${documents} DESTINATION . COMPONENT Kestrane_Documents)
 else()
   install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT Kestrane_Documents)
 endif()

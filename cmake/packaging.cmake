@@ -68,12 +68,14 @@ if(NOT WIN32)
   include(packaging/debian/packages.cmake)
 endif()
 
-# Settings for each generator in turn, and the last touches to the staged
-# files before each one packs them.
+# Settings for each generator in turn, the last touches to the staged files
+# before each one packs them, and to the packages after (each folder of
+# packages gets its SHA256SUMS).
 configure_file(cmake/cpack-project-config.cmake.in CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
-set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake")
 
 # The source package is git archive's, of the commit (make-source-package.cmake),
 # not cpack's of the source folder:

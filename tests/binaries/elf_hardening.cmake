@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Fails unless the ELF files FILES are hardened: PROGRAM a position-independent
-# executable, and every file with full RELRO (a read-only relocation segment and
-# every name bound at load) and a stack that is not executable. What is not in
-# the files' flags is read off COMPILE_COMMANDS (compile_commands.json), when
-# given: every compilation of the SOURCES folders has stack protectors and,
-# when FORTIFY is true, _FORTIFY_SOURCE=2.
+# Fails unless the ELF files FILES are hardened, as the files themselves show
+# it: PROGRAM a position-independent executable; every file with full RELRO (a
+# read-only relocation segment and every name bound at load), a stack that is
+# not executable, and stack protectors: it calls the C library's
+# __stack_chk_fail, or else its debug information shows that none of its
+# functions needed a guard (stack_protector.cmake). _FORTIFY_SOURCE shows only where the code has a call that
+# it rewrites, as an import of the C library's checked function (__memcpy_chk
+# and the like); a file without one is reported, since its bytes cannot tell.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/stack_protector.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${READELF}" -hldW "${file}")
@@ -16,22 +19,16 @@ foreach(file IN LISTS FILES)
   if(file STREQUAL PROGRAM)
     expect("${headers}" "Type: +DYN .*\\(FLAGS_1\\) +[^\n]*PIE" "${file} is not a position-independent executable")
   endif()
-endforeach()
 
-if(COMPILE_COMMANDS)
-  file(READ "${COMPILE_COMMANDS}" commands)
-  string(JSON count LENGTH "${commands}")
-  math(EXPR last "${count} - 1")
-  foreach(index RANGE ${last})
-    string(JSON source GET "${commands}" ${index} file)
-    string(JSON command GET "${commands}" ${index} command)
-    foreach(folder IN LISTS SOURCES)
-      if(source MATCHES "^${folder}/")
-        expect("${command}" " -fstack-protector-strong( |$)" "${source} is compiled without stack protectors")
-        if(FORTIFY)
-          expect("${command}" " -D_FORTIFY_SOURCE=2( |$)" "${source} is compiled without _FORTIFY_SOURCE=2")
-        endif()
-      endif()
-    endforeach()
-  endforeach()
-endif()
+  tool_output(imports "${NM}" -D --undefined-only "${file}")
+  if(NOT imports MATCHES " U __stack_chk_fail(@|\n)")
+    check_stack_protector_options("${file}")
+  endif()
+  string(REGEX MATCHALL " U __[a-z0-9_]+_chk(@|\n)" checked "${imports}")
+  list(TRANSFORM checked REPLACE "^ U |[@\n]$" "")
+  if(checked)
+    message(STATUS "${file} calls the checked functions of _FORTIFY_SOURCE: ${checked}")
+  elseif(FORTIFY)
+    message(STATUS "${file} calls no function that _FORTIFY_SOURCE checks: its bytes cannot show it")
+  endif()
+endforeach()

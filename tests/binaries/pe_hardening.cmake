@@ -1,10 +1,19 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Fails unless each PE file of FILES is marked for address-space layout
-# randomisation (DYNAMIC_BASE, with its relocations kept, and for a 64-bit file
-# HIGH_ENTROPY_VA, the whole 64-bit address space) and data execution
-# prevention (NX_COMPAT).
+# Fails unless each PE file of FILES is hardened, as the file itself shows it:
+# marked for address-space layout randomisation (DYNAMIC_BASE, with its
+# relocations kept, and for a 64-bit file HIGH_ENTROPY_VA, the whole 64-bit
+# address space) and data execution prevention (NX_COMPAT), and with stack
+# protectors: it holds GCC's __stack_chk_fail, linked in rather than imported
+# from a libssp DLL that the release would have to ship, or else its debug
+# information shows that none of its functions needed a guard
+# (stack_protector.cmake). _FORTIFY_SOURCE shows only where the code has a
+# call that it rewrites, as libssp's checked function (__memcpy_chk and the
+# like) in the file; a file without one is reported, since its bytes cannot
+# tell. (The symbol table is read, so FILES are the build tree's, not the
+# stripped ones that a release ships.)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/stack_protector.cmake")
 
 foreach(file IN LISTS FILES)
   tool_output(headers "${OBJDUMP}" -p "${file}")
@@ -17,4 +26,20 @@ foreach(file IN LISTS FILES)
     expect("${characteristics}" "\t${flag}\n" "${file} is not marked ${flag}")
   endforeach()
   expect("${headers}" "\nPE File Base Relocations" "${file} has no relocations, so it cannot be moved")
+  if(headers MATCHES "\tDLL Name: (libssp[^\n]*)")
+    message(SEND_ERROR "${file} loads ${CMAKE_MATCH_1}, which the release does not ship")
+  endif()
+
+  # (32-bit names carry one more leading underscore.)
+  tool_output(symbols "${NM}" --defined-only "${file}")
+  if(NOT symbols MATCHES " T _?__stack_chk_fail\n")
+    check_stack_protector_options("${file}")
+  endif()
+  string(REGEX MATCHALL " T _?__[a-z0-9_]+_chk\n" checked "${symbols}")
+  list(TRANSFORM checked REPLACE "^ T _?|\n$" "")
+  if(checked)
+    message(STATUS "${file} calls the checked functions of _FORTIFY_SOURCE: ${checked}")
+  elseif(FORTIFY)
+    message(STATUS "${file} calls no function that _FORTIFY_SOURCE checks: its bytes cannot show it")
+  endif()
 endforeach()

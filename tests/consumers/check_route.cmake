@@ -4,7 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 # TREE (its libraries in TREE/LIBDIR) by ROUTE, in WORK_DIR, runs it, and fails
 # unless it prints "42 0":
 #   cmake                     find_package(Kestrane) with CMAKE_PREFIX_PATH=TREE
-#   pkg-config                the compiler driven by pkg-config --cflags --libs kestrane
+#   cmake-plain-toolchain     the same with Kestrane_DIR, as README.txt says, and a
+#                             plain MinGW-w64 toolchain file of the consumer's own,
+#                             which finds packages in its sysroot only (Windows)
+#   pkg-config                the compiler driven by pkg-config --cflags --libs kestrane,
+#                             from a copy of TREE in a folder whose path has a space and
+#                             a non-ASCII letter, in the shell form that the READMEs give
 #   pkg-config-static-runtime the same, with the C++ runtime linked statically
 #   meson-pkg-config          Meson's dependency('kestrane')
 #   meson-cmake               Meson's dependency('Kestrane', method: 'cmake')
@@ -46,17 +51,41 @@ if(ROUTE STREQUAL "cmake")
   endif()
   # On Linux the program finds the library through its build's run path.
   expect_run("${consumer}" "42 0\n" "${RUNTIME_DIRS}" "")
+elseif(ROUTE STREQUAL "cmake-plain-toolchain")
+  execute_process(COMMAND "${CXX_COMPILER}" -dumpmachine
+    OUTPUT_VARIABLE target OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(toolchain "${WORK_DIR}/mingw.cmake")
+  file(WRITE "${toolchain}" "set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_CXX_COMPILER \"${CXX_COMPILER}\")
+set(CMAKE_FIND_ROOT_PATH /usr/${target})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+")
+  run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
+    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_TOOLCHAIN_FILE=${toolchain}"
+    "-DKestrane_DIR=${TREE}/${LIBDIR}/cmake/Kestrane")
+  run_tool("${CMAKE_COMMAND}" --build "${build}")
+  expect_run("${consumer}" "42 0\n" "${RUNTIME_DIRS}" "")
 elseif(ROUTE MATCHES "^pkg-config")
-  # Only the tree's pkg-config files, none of the build machine's.
-  set(ENV{PKG_CONFIG_LIBDIR} "${TREE}/${LIBDIR}/pkgconfig")
-  tool_output(flags pkg-config --cflags --libs kestrane)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  separate_arguments(compile_flags UNIX_COMMAND "${CXX_FLAGS}")
+  # A user's download folder may be "C:\Users\Jane Doe\Downloads". Only the
+  # tree's pkg-config files, none of the build machine's.
+  set(elsewhere "${WORK_DIR}/Kestrane é")
+  file(COPY "${TREE}/" DESTINATION "${elsewhere}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${elsewhere}/${LIBDIR}/pkgconfig")
+  set(compile_flags "${CXX_FLAGS}")
   if(ROUTE STREQUAL "pkg-config-static-runtime")
-    list(APPEND compile_flags -static-libstdc++ -static-libgcc)
+    string(APPEND compile_flags " -static-libstdc++ -static-libgcc")
   endif()
   file(MAKE_DIRECTORY "${build}")
-  run_tool("${CXX_COMPILER}" ${compile_flags} -std=c++17 "${CONSUMER_DIR}/main.cpp" ${flags} -o "${consumer}")
+  # pkg-config writes the space as "\ ", which the shell undoes only when it
+  # reads pkg-config's output again, as eval has it do.
+  set(ENV{CXX} "${CXX_COMPILER}")
+  set(ENV{FLAGS} "${compile_flags}")
+  set(ENV{SOURCE} "${CONSUMER_DIR}/main.cpp")
+  set(ENV{OUTPUT} "${consumer}")
+  run_tool(sh -c [[eval "\"$CXX\" $FLAGS -std=c++17 \"$SOURCE\" $(pkg-config --cflags --libs kestrane) -o \"$OUTPUT\""]])
   # The library from the tree's folders, as a user sets PATH or LD_LIBRARY_PATH.
   expect_run("${consumer}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "${TREE}/${LIBDIR}")
 elseif(ROUTE MATCHES "^meson-(.+)")

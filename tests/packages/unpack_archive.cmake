@@ -3,10 +3,14 @@ cmake_minimum_required(VERSION 3.25)
 # Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into an
 # archive of kind GENERATOR (ZIP or TGZ) in WORK_DIR, unpacks it into TREE,
 # which the consumer tests then use, and fails unless TREE holds each of the
-# files CONTENTS (paths inside the installed tree). For Windows (OBJDUMP
-# given), each of its PE files must carry no debug information but point to
-# it (.gnu_debuglink), each DLL but the library's own must have its licence in
-# THIRD-PARTY-NOTICES.txt, and the archive must be at most MAX_BYTES, if given.
+# files CONTENTS (paths inside the installed tree). Every ELF or PE file in it
+# must be stripped, with neither a symbol table nor debug information (read
+# with OBJDUMP), and for Windows (WIN32_TARGET) point to its debug information
+# (.gnu_debuglink); each DLL but the library's own must have its licence in
+# THIRD-PARTY-NOTICES.txt; the archive's text files must end their lines
+# with CR LF, as Windows' editors expect; and README.txt's table of which
+# file loads which DLL must hold for each PE file. The archive must be at
+# most MAX_BYTES, if given.
 # For ELF (READELF given), the program bin/Nurvask must find the library
 # through one run path relative to itself, or, with PROGRAM_RUN_PATH OFF (a
 # build with CMAKE_SKIP_INSTALL_RPATH), have none; no other file may have one.
@@ -35,17 +39,90 @@ foreach(file IN LISTS CONTENTS)
   endif()
 endforeach()
 
-if(OBJDUMP)
-  file(GLOB binaries "${TREE}/bin/*.exe" "${TREE}/bin/*.dll")
-  foreach(binary IN LISTS binaries)
-    execute_process(COMMAND "${OBJDUMP}" -h "${binary}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
-    if(sections MATCHES " (\\.debug_[a-z_]+) ")
-      message(SEND_ERROR "${binary} still carries debug information (${CMAKE_MATCH_1})")
+file(GLOB_RECURSE files "${TREE}/*")
+set(binaries "")
+foreach(file IN LISTS files)
+  if(NOT IS_SYMLINK "${file}")
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic MATCHES "^(7f454c46|4d5a)")  # ELF, or a PE file's DOS header
+      list(APPEND binaries "${file}")
     endif()
-    if(NOT sections MATCHES " \\.gnu_debuglink ")
-      message(SEND_ERROR "${binary} does not point to its debug information")
+  endif()
+endforeach()
+if(NOT binaries)
+  message(SEND_ERROR "${archives} holds no ELF or PE file")
+endif()
+foreach(binary IN LISTS binaries)
+  tool_output(sections "${OBJDUMP}" -h "${binary}")
+  if(sections MATCHES " (\\.debug_[a-z_]+) ")
+    message(SEND_ERROR "${binary} is not stripped: it still carries debug information (${CMAKE_MATCH_1})")
+  endif()
+  # (A PE entry is "[  N](sec ...", an ELF one starts with its address.)
+  tool_output(symbols "${OBJDUMP}" -t "${binary}")
+  string(REGEX MATCHALL "\n(\\[ *[0-9]+\\]\\(sec|[0-9a-f]+ )" entries "${symbols}")
+  list(LENGTH entries count)
+  if(count GREATER 0)
+    message(SEND_ERROR "${binary} is not stripped: its symbol table has ${count} entries")
+  endif()
+  if(WIN32_TARGET AND NOT sections MATCHES " \\.gnu_debuglink ")
+    message(SEND_ERROR "${binary} does not point to its debug information")
+  endif()
+endforeach()
+
+if(WIN32_TARGET)
+  file(GLOB texts "${TREE}/*.txt")
+  foreach(text IN LISTS texts)
+    # (Read as bytes: file(READ) drops each CR of a text.)
+    file(READ "${text}" bytes HEX)
+    string(REGEX REPLACE "(..)" " \\1" bytes "${bytes}")
+    string(REGEX MATCHALL " 0a" line_feeds "${bytes}")
+    string(REGEX MATCHALL " 0d" returns "${bytes}")
+    string(REGEX MATCHALL " 0d 0a" line_ends "${bytes}")
+    list(LENGTH line_feeds line_feeds)
+    list(LENGTH returns returns)
+    list(LENGTH line_ends line_ends)
+    if(line_ends EQUAL 0 OR NOT line_feeds EQUAL line_ends OR NOT returns EQUAL line_ends)
+      message(SEND_ERROR "${text} does not end each of its lines with CR LF "
+        "(${line_ends} do, of ${line_feeds} LF and ${returns} CR)")
     endif()
   endforeach()
+
+  # README.txt: "  bin\FILE   DLL, DLL" (or "(none)") for each PE file, which
+  # loads no DLL but those and Windows' own (these three).
+  set(windows_dlls kernel32.dll msvcrt.dll advapi32.dll)
+  file(STRINGS "${TREE}/README.txt" rows
+    REGEX "^  bin.([^ ]+) +(\\(none\\)|[^ ]+\\.dll(, [^ ]+\\.dll)*)\r?$")
+  foreach(binary IN LISTS binaries)
+    cmake_path(GET binary FILENAME name)
+    unset(listed)
+    foreach(row IN LISTS rows)
+      if(row MATCHES "^  bin.([^ ]+) +([^\r]*)" AND CMAKE_MATCH_1 STREQUAL name)
+        string(REPLACE ", " ";" listed "${CMAKE_MATCH_2}")
+        list(REMOVE_ITEM listed "(none)")
+      endif()
+    endforeach()
+    if(NOT DEFINED listed)
+      message(SEND_ERROR "README.txt does not say which DLLs bin\\${name} loads")
+      continue()
+    endif()
+    foreach(dll IN LISTS listed)
+      if(NOT EXISTS "${TREE}/bin/${dll}")
+        message(SEND_ERROR "README.txt says that bin\\${name} loads ${dll}, which the archive does not hold")
+      endif()
+    endforeach()
+    tool_output(headers "${OBJDUMP}" -p "${binary}")
+    string(REGEX MATCHALL "\tDLL Name: [^\n]+" imports "${headers}")
+    list(TRANSFORM imports REPLACE "^\tDLL Name: " "")
+    string(TOLOWER "${listed};${windows_dlls}" allowed)
+    foreach(dll IN LISTS imports)
+      string(TOLOWER "${dll}" lower)
+      if(NOT lower IN_LIST allowed)
+        string(JOIN ", " said ${listed})
+        message(SEND_ERROR "bin\\${name} loads ${dll}, which README.txt does not say (it says: ${said})")
+      endif()
+    endforeach()
+  endforeach()
+
   file(READ "${TREE}/THIRD-PARTY-NOTICES.txt" notices)
   file(GLOB dlls RELATIVE "${TREE}/bin" "${TREE}/bin/*.dll")
   list(REMOVE_ITEM dlls Kestrane.dll)

@@ -1,0 +1,42 @@
+# SPDX-License-Identifier: MIT
+# Whether the binary `file`, which calls no __stack_chk_fail, lacks a stack
+# protector or only has no function that needs one (an optimised library may
+# have none): its DWARF records, for each of the project's own compile units
+# (those of SOURCE_FOLDERS, relative to the source folder), the options that
+# compiled it, and the last -f[no-]stack-protector* of each must turn it on.
+# Reports the finding, and fails unless it holds. Read with DWARF_OBJDUMP
+# (GNU objdump).
+function(check_stack_protector_options file)
+  execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
+    OUTPUT_VARIABLE units ERROR_QUIET)
+  string(REPLACE "DW_TAG_compile_unit" ";" units "${units}")
+  string(JOIN "|" folders ${SOURCE_FOLDERS})
+  set(own 0)
+  set(unprotected FALSE)
+  foreach(unit IN LISTS units)
+    if(NOT unit MATCHES "DW_AT_name *: (\\([^)]*\\): )?\\./((${folders})/[^\n]*)")
+      continue()
+    endif()
+    set(source "${CMAKE_MATCH_2}")
+    math(EXPR own "${own} + 1")
+    string(REGEX MATCH "DW_AT_producer *: (\\([^)]*\\): )?([^\n]*)" producer "${unit}")
+    set(producer "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL " -f(no-)?stack-protector[-a-z]*" options " ${producer}")
+    list(POP_BACK options last)
+    if(NOT last MATCHES "^ -fstack-protector")
+      if(last STREQUAL "")
+        set(last " nothing of stack protectors")
+      endif()
+      message(SEND_ERROR "${file} has no stack protector: it calls no __stack_chk_fail, "
+        "and its debug information says that ${source} was compiled with${last} (${producer})")
+      set(unprotected TRUE)
+    endif()
+  endforeach()
+  if(own EQUAL 0)
+    message(SEND_ERROR "${file} has no stack protector that shows: it calls no __stack_chk_fail, "
+      "and has no debug information of its own sources to say how they were compiled")
+  elseif(NOT unprotected)
+    message(STATUS "${file} calls no __stack_chk_fail: none of its functions needs a guard, "
+      "though its ${own} compile units were compiled with stack protectors")
+  endif()
+endfunction()
