@@ -30,3 +30,31 @@ function(literal_pattern name out)
   string(REGEX REPLACE "([].[+*?^$()|\\\\])" "\\\\\\1" escaped "${name}")
   set(${out} "${escaped}" PARENT_SCOPE)
 endfunction()
+
+# Sets `out` to the ELF files under `folder`, links to them left out.
+function(elf_files out folder)
+  file(GLOB_RECURSE files "${folder}/*")
+  set(found "")
+  foreach(file IN LISTS files)
+    if(NOT IS_SYMLINK "${file}")
+      file(READ "${file}" magic LIMIT 4 HEX)
+      if(magic STREQUAL "7f454c46")
+        list(APPEND found "${file}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Reports (and goes on) unless lintian finds neither error nor warning in the
+# Debian packages ARGN (`what` to the reader), with its E: and W: lines.
+function(expect_lintian_clean what)
+  execute_process(COMMAND lintian --fail-on error,warning ${ARGN}
+    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  message(STATUS "lintian on ${what}:\n${report}")
+  if(NOT result EQUAL 0)
+    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+    string(JOIN "" faults ${faults})
+    message(SEND_ERROR "lintian finds fault with ${what} (${result}):${faults}")
+  endif()
+endfunction()
