@@ -8,13 +8,14 @@ cmake_minimum_required(VERSION 3.25)
 # without it compares names alone. So where LIBRARY has none (a build without
 # -g), this builds a copy of the library from SOURCE_DIR in WORK_DIR, with the
 # same compiler (CXX_COMPILER, GENERATOR) and flags (CXX_FLAGS) and -g, and
-# compares that instead.
+# compares that instead. With RECORD, it records that ABI in BASELINE anew
+# with ABIDW, for an intended change.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 tool_output(sections "${READELF}" --section-headers "${LIBRARY}")
 if(NOT sections MATCHES " \\.debug_info ")
   message(STATUS "${LIBRARY} has no debug information (built without -g): "
-    "comparing a copy of the library built with -g")
+    "reading a copy of the library built with -g")
   file(REMOVE_RECURSE "${WORK_DIR}")
   run_tool("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} -g" -DCMAKE_BUILD_TYPE=
@@ -28,6 +29,11 @@ if(NOT sections MATCHES " \\.debug_info ")
   endif()
 endif()
 
+if(RECORD)
+  run_tool("${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs --short-locs
+    --out-file "${BASELINE}" "${LIBRARY}")
+  return()
+endif()
 execute_process(COMMAND "${ABIDIFF}" --no-show-locs "${BASELINE}" "${LIBRARY}"
   RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
 if(NOT result EQUAL 0)
