@@ -91,7 +91,15 @@ foreach(package IN LISTS packages)
       endif()
     endforeach()
   elseif(binaries)
-    execute_process(COMMAND dpkg-shlibdeps -O "-l${tree_${runtime}}/usr/${KESTRANE_LIBDIR}" ${binaries}
+    set(search "-l${tree_${runtime}}/usr/${KESTRANE_LIBDIR}")
+    set(host "")
+    if(CPACK_KESTRANE_CROSS_RUNTIME_DIRS)
+      list(TRANSFORM CPACK_KESTRANE_CROSS_RUNTIME_DIRS PREPEND -l OUTPUT_VARIABLE cross_search)
+      list(APPEND search ${cross_search})
+      # Read with the target's objdump: this machine's misreads some of them.
+      set(host "DEB_HOST_ARCH=${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${host} dpkg-shlibdeps -O ${search} ${binaries}
       WORKING_DIRECTORY "${shlibdeps_dir}"
       RESULT_VARIABLE result OUTPUT_VARIABLE substvars ERROR_VARIABLE errors)
     if(NOT result EQUAL 0)
@@ -99,6 +107,13 @@ foreach(package IN LISTS packages)
     endif()
     if(substvars MATCHES "shlibs:Depends=([^\n]+)")
       set(depends "${CMAKE_MATCH_1}")
+      if(CPACK_KESTRANE_CROSS_RUNTIME_DIRS)
+        # The cross packages name the target's "libc6:armel", or themselves
+        # ("libgcc-s1-armel-cross"); in a package of that architecture it is
+        # plain "libc6" and "libgcc-s1".
+        set(architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+        string(REGEX REPLACE "(:${architecture}|-${architecture}-cross)( |,|$)" "\\2" depends "${depends}")
+      endif()
       if(control_${package} MATCHES "\nDepends: ([^\n]+)")
         string(REPLACE "\nDepends: ${CMAKE_MATCH_1}" "\nDepends: ${CMAKE_MATCH_1}, ${depends}"
           control_${package} "${control_${package}}")

@@ -5,8 +5,10 @@
 #                      Debian packages and the TGZ
 #   windows-package    32-bit Windows on x86 release: its suite under Wine, ZIPs
 #   windows64-package  64-bit Windows on x64 release: its suite under Wine, ZIPs
-#   aarch64            the suite for Linux on 64-bit Arm, under qemu-user
-#   s390x              the suite for big-endian Linux on IBM Z, under qemu-user
+#   aarch64 armhf armel i386 mipsel mips64el ppc64el s390x
+#                      Linux on each other Debian 12 release architecture: the
+#                      suite, under qemu-user (i386 runs as it is), then its
+#                      Debian packages
 #   clang              the suite with clang, clang-tidy on every file
 #   sanitize           the suite with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz               a bounded libFuzzer run from the committed seeds
@@ -86,15 +88,32 @@ if(found)
   windows_workflow(windows64-package)
 endif()
 
-have_tools(aarch64 "g++-aarch64-linux-gnu qemu-user" found aarch64-linux-gnu-g++ qemu-aarch64)
-if(found)
-  workflow(aarch64)
-endif()
-
-have_tools(s390x "g++-s390x-linux-gnu qemu-user" found s390x-linux-gnu-g++ qemu-s390x)
-if(found)
-  workflow(s390x)
-endif()
+# preset | its cross compiler's target | the emulator that runs its programs
+set(linux_cross
+  "aarch64|aarch64-linux-gnu|qemu-aarch64"
+  "armhf|arm-linux-gnueabihf|qemu-arm"
+  "armel|arm-linux-gnueabi|qemu-arm"
+  "i386|i686-linux-gnu|"
+  "mipsel|mipsel-linux-gnu|qemu-mipsel"
+  "mips64el|mips64el-linux-gnuabi64|qemu-mips64el"
+  "ppc64el|powerpc64le-linux-gnu|qemu-ppc64le"
+  "s390x|s390x-linux-gnu|qemu-s390x")
+foreach(architecture IN LISTS linux_cross)
+  string(REPLACE "|" ";" fields "${architecture}")
+  list(GET fields 0 step)
+  list(GET fields 1 target)
+  list(GET fields 2 emulator)
+  set(packages g++-${target})
+  if(emulator)
+    string(APPEND packages " qemu-user")
+  else()
+    string(APPEND packages " libstdc++6:i386 (after dpkg --add-architecture i386)")
+  endif()
+  have_tools(${step} "${packages}" found ${target}-g++ ${emulator})
+  if(found)
+    workflow(${step})
+  endif()
+endforeach()
 
 have_tools(clang "clang clang-tidy" found clang++ clang-tidy)
 if(found)

@@ -103,6 +103,18 @@ if(CMAKE_LIBRARY_ARCHITECTURE)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${architecture}")
   endif()
 endif()
+# A cross build's binaries need the target's C library and C++ runtime, which
+# dpkg-shlibdeps finds in the cross compiler's own copies (Debian's
+# lib*-<arch>-cross packages, whose shlibs files name the target's packages):
+# the target's own packages need not be installed beside this machine's.
+set(CPACK_KESTRANE_CROSS_RUNTIME_DIRS "")
+if(CMAKE_CROSSCOMPILING AND KESTRANE_CROSS_TARGET)
+  foreach(dir IN ITEMS lib lib64)  # (mips64el's loader is in lib64)
+    if(IS_DIRECTORY "/usr/${KESTRANE_CROSS_TARGET}/${dir}")
+      list(APPEND CPACK_KESTRANE_CROSS_RUNTIME_DIRS "/usr/${KESTRANE_CROSS_TARGET}/${dir}")
+    endif()
+  endforeach()
+endif()
 
 # Dependencies. The development files need the very build of the library that
 # they link, as Debian has it. Whatever links the library needs it from this

@@ -10,7 +10,9 @@ cmake_minimum_required(VERSION 3.25)
 #    are their -dbgsym packages;
 #  - the program's package depends on the library's from version VERSION on,
 #    without a Debian revision, as the library's shlibs and symbols files
-#    say, and on the C library; dpkg-gensymbols accepts the symbols file;
+#    say, and on the C library, all by the names of the packages' own
+#    architecture (none of a cross compiler's); dpkg-gensymbols accepts the
+#    symbols file;
 #  - each -dbgsym package holds the debug information of its package's
 #    binaries, which have none themselves;
 #  - pkg-config's flags for the installed package are only -lKestrane;
@@ -99,7 +101,12 @@ expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${ver
 tool_output(symbols dpkg-deb --info "${deb_${library_package}}" symbols)
 file(WRITE "${WORK_DIR}/symbols" "${symbols}")
 string(REGEX MATCH "(^|\n)Version: ([^\n]*)" unused "${control_${library_package}}")
-execute_process(COMMAND dpkg-gensymbols -c4 "-p${library_package}" "-v${CMAKE_MATCH_2}"
+set(package_version "${CMAKE_MATCH_2}")
+string(REGEX MATCH "(^|\n)Architecture: ([^\n]*)" unused "${control_${library_package}}")
+# (It looks for the library in the multiarch folder of the package's
+# architecture, which is this machine's only in a native build.)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DEB_HOST_ARCH=${CMAKE_MATCH_2}"
+    dpkg-gensymbols -c4 "-p${library_package}" "-v${package_version}"
     "-P${tree_${library_package}}" "-I${WORK_DIR}/symbols" "-O${WORK_DIR}/symbols.found"
   RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
 if(NOT result EQUAL 0)
@@ -110,6 +117,9 @@ set(depends "${CMAKE_MATCH_2}")
 if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${version}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
   message(SEND_ERROR "${program_package} depends on \"${depends}\", "
     "not on ${library_package} (>= ${VERSION}) and libc6")
+endif()
+if(depends MATCHES "[^ ,]+(:[a-z0-9]+|-cross)( |,|$)")
+  message(SEND_ERROR "${program_package} depends on ${CMAKE_MATCH_0}, a package of the build machine's")
 endif()
 
 # The versions that the packages show, each against VERSION.
@@ -135,6 +145,8 @@ expect_version("The manual page" "${manual}")
 set(dev "${tree_${development_package}}")
 file(GLOB pc_dir "${dev}/usr/lib/*/pkgconfig")
 set(ENV{PKG_CONFIG_LIBDIR} "${pc_dir}")
+# The target's system folders, as its own pkg-config leaves them out.
+set(ENV{PKG_CONFIG_SYSTEM_LIBRARY_PATH} "/usr/${LIBDIR}:/usr/lib")
 tool_output(pkg_config_version pkg-config --modversion kestrane)
 # Plain paths in /usr, which pkg-config leaves out as the system's own.
 tool_output(flags pkg-config --cflags --libs kestrane)
