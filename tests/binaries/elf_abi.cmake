@@ -6,22 +6,17 @@ cmake_minimum_required(VERSION 3.25)
 #
 # abidiff reads the signatures and types from the debug information, and
 # without it compares names alone. So where LIBRARY has none (a build without
-# -g), this builds a copy of the library from SOURCE_DIR in WORK_DIR, with the
-# same compiler (CXX_COMPILER, GENERATOR) and flags (CXX_FLAGS) and -g, and
-# compares that instead. With RECORD, it records that ABI in BASELINE anew
-# with ABIDW, for an intended change.
+# -g), this compares a copy of the library built with -g instead
+# (debug_copy.cmake). With RECORD, it records that ABI in BASELINE anew with
+# ABIDW, for an intended change.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/debug_copy.cmake")
 
 tool_output(sections "${READELF}" --section-headers "${LIBRARY}")
 if(NOT sections MATCHES " \\.debug_info ")
   message(STATUS "${LIBRARY} has no debug information (built without -g): "
     "reading a copy of the library built with -g")
-  file(REMOVE_RECURSE "${WORK_DIR}")
-  run_tool("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}" -G "${GENERATOR}"
-    "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} -g" -DCMAKE_BUILD_TYPE=
-    -DBUILD_TESTING=OFF)
-  run_tool("${CMAKE_COMMAND}" --build "${WORK_DIR}" --target Kestrane)
-  file(GLOB LIBRARY "${WORK_DIR}/lib*/libKestrane.so.*.*" "${WORK_DIR}/lib*/*/libKestrane.so.*.*")
+  debug_copy_of("${LIBRARY}" LIBRARY)
   tool_output(sections "${READELF}" --section-headers "${LIBRARY}")
   if(NOT sections MATCHES " \\.debug_info ")
     message(FATAL_ERROR "the copy ${LIBRARY}, built with -g, has no debug information either: "

@@ -5,10 +5,20 @@
 # (those of SOURCE_FOLDERS, relative to the source folder), the options that
 # compiled it, and the last -f[no-]stack-protector* of each must turn it on.
 # Reports the finding, and fails unless it holds. Read with DWARF_OBJDUMP
-# (GNU objdump).
+# (GNU objdump). A file without debug information of its own sources (a build
+# without -g) is read in a copy built with -g (debug_copy.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/debug_copy.cmake")
+
 function(check_stack_protector_options file)
   execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
     OUTPUT_VARIABLE units ERROR_QUIET)
+  if(NOT units MATCHES "DW_TAG_compile_unit")
+    message(STATUS "${file} calls no __stack_chk_fail and has no debug information (built without -g): "
+      "reading a copy built with -g")
+    debug_copy_of("${file}" file)
+    execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
+      OUTPUT_VARIABLE units ERROR_QUIET)
+  endif()
   string(REPLACE "DW_TAG_compile_unit" ";" units "${units}")
   string(JOIN "|" folders ${SOURCE_FOLDERS})
   set(own 0)
