@@ -4,6 +4,8 @@
 # programs in the build tree (so tests run as built) and, stripped, into the
 # installed tree (so that it runs on a Windows machine as it stands), their
 # debug information with the rest of it (split-debug-info.cmake).
+# kestrane_runtime_dlls, their paths, is read by install-rules.cmake (for
+# README.txt) and by the package and consumer tests.
 set(kestrane_runtime_dlls "")
 foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_dw2-1.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${dll}

@@ -31,6 +31,7 @@ else()
   # information apart); a Windows tree strips its own.
   set(CPACK_STRIP_FILES ON)
 endif()
+# (The package tests find the debug archive by this name.)
 set(kestrane_package_file_name "Kestrane-${PROJECT_VERSION}-${kestrane_platform}")
 set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
 

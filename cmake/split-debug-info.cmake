@@ -5,6 +5,7 @@
 # into a FILE.debug beside it that only an install of the Kestrane_Debug
 # component, asked for by name, installs. objcopy would write the time of
 # the day into a PE header; it writes kestrane_source_date_epoch instead.
+# (kestrane_objcopy serves mingw-runtime.cmake too, for the runtime DLLs.)
 set(kestrane_objcopy "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${kestrane_source_date_epoch}" "${CMAKE_OBJCOPY}")
 
 # Keeps the debug information of `target` in its FILE.debug each time it is
