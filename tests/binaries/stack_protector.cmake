@@ -50,3 +50,21 @@ function(check_stack_protector_options file)
       "though its ${own} compile units were compiled with stack protectors")
   endif()
 endfunction()
+
+# Checks the stack protectors of `file` and reports what shows of its
+# _FORTIFY_SOURCE (when FORTIFY is true), from `symbols`, its symbols as nm
+# lists them: `guard` matches there the stack protector's __stack_chk_fail,
+# and `checked` each of _FORTIFY_SOURCE's checked functions, its name the
+# first group.
+function(check_protectors file symbols guard checked)
+  if(NOT symbols MATCHES "${guard}")
+    check_stack_protector_options("${file}")
+  endif()
+  string(REGEX MATCHALL "${checked}" calls "${symbols}")
+  list(TRANSFORM calls REPLACE "${checked}" "\\1")
+  if(calls)
+    message(STATUS "${file} calls the checked functions of _FORTIFY_SOURCE: ${calls}")
+  elseif(FORTIFY)
+    message(STATUS "${file} calls no function that _FORTIFY_SOURCE checks: its bytes cannot show it")
+  endif()
+endfunction()
