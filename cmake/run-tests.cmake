@@ -63,12 +63,11 @@ macro(workflow step)
   run(${step} "${CMAKE_COMMAND}" --workflow --preset ${step})
 endmacro()
 
-# The Windows suites leave Wine's server running for quick runs; each is
-# stopped when its suite is done.
+# Each Windows suite stops Wine's server of its build tree when it ends; then
+# nothing of Wine's may be left running there.
 macro(windows_workflow step)
   workflow(${step})
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${source_dir}/build/${step}/wine"
-    "${tool_wineserver}" -k ERROR_QUIET)
+  run("${step}, nothing of Wine's left" "${source_dir}/cmake/wine-stop" --check "${source_dir}/build/${step}/wine")
 endmacro()
 
 have_tools(package "cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind abigail-tools clang libc++-14-dev pkg-config meson lintian dpkg-dev file git"

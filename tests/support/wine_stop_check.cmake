@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
+# cmake/wine-stop (WINE_STOP) against a Wine server of this check's own, for
+# the empty prefix PREFIX: while the server runs, the check alone fails and
+# names it; wine-stop then stops it and passes, and the check finds nothing.
+include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+
+file(REMOVE_RECURSE "${PREFIX}")
+file(MAKE_DIRECTORY "${PREFIX}")
+set(ENV{WINEPREFIX} "${PREFIX}")
+# Its streams detached: a server left holding this script's would keep it waiting.
+run_tool(sh -c "wineserver -p </dev/null >/dev/null 2>&1")
+
+execute_process(COMMAND "${WINE_STOP}" --check "${PREFIX}"
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+run_tool("${WINE_STOP}" "${PREFIX}")
+if(result EQUAL 0)
+  message(SEND_ERROR "wine-stop --check passed while the prefix's server was running")
+endif()
+expect("${errors}" "wineserver" "wine-stop --check did not name the server:\n${errors}")
+run_tool("${WINE_STOP}" --check "${PREFIX}")
