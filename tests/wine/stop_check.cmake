@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # cmake/wine-stop (WINE_STOP) against a Wine server of this check's own, for
 # the empty prefix PREFIX: while the server runs, the check alone fails and
 # names it; wine-stop then stops it and passes, and the check finds nothing.
-include("${CMAKE_CURRENT_LIST_DIR}/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${PREFIX}")
 file(MAKE_DIRECTORY "${PREFIX}")
