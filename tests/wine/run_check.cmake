@@ -5,7 +5,9 @@ cmake_minimum_required(VERSION 3.25)
 # SIGKILL after writing the whole of it, and the runner then says so. Every
 # other end (a crash before or while reporting, a Windows exception after it,
 # a program that writes no report) is the program's own status, as it stands.
-# The runner leaves no file of its own behind. WORK_DIR is this check's.
+# The runner leaves no file of its own behind, and runs PROGRAM, a Windows
+# program of BITS bits, under Wine's loader of the same kind. WORK_DIR is this
+# check's.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 unset(ENV{GTEST_OUTPUT})
@@ -54,6 +56,11 @@ foreach(case IN LISTS cases)
     file(REMOVE ${left})
   endif()
 endforeach()
+
+execute_process(COMMAND ${run} "${PROGRAM}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(NOT result EQUAL BITS)
+  message(SEND_ERROR "the runner ran a ${BITS}-bit program under the loader that ends with ${result}")
+endif()
 
 # A report that the caller asked for is not the runner's to read: a crash
 # after it stands.
