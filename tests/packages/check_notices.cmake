@@ -223,6 +223,18 @@ function(expect_component component where)
   expect_licences("${component}" "${where}" ${licences_${component}})
 endfunction()
 
+# Fails unless a component of `table` covers `subject`, and that component has
+# its notices; `found_in` says where it was found, `holding` what holds it.
+# A macro: expect_component records what it has seen in its caller's scope.
+macro(expect_covered table subject found_in holding)
+  component_of(${table} "${subject}" component)
+  if(component STREQUAL "")
+    message(SEND_ERROR "${holding}, which no component of THIRD-PARTY-NOTICES.txt covers")
+  else()
+    expect_component("${component}" "${found_in}")
+  endif()
+endmacro()
+
 # The MinGW-w64 source file `path` of `component`, in `where`: the licence
 # of the last Files paragraph that matches it, as Debian's format has it, and
 # of every paragraph that names it exactly.
@@ -336,14 +348,7 @@ foreach(debug_file IN LISTS debug_files)
       endif()
     endif()
     if(NOT name STREQUAL "" AND NOT name MATCHES "^(std$|_)" AND (entry MATCHES "^<1>" OR unnamed_parent))
-      component_of(namespace_components "${name}" component)
-      if(NOT component STREQUAL "")
-        expect_component("${component}" "${where}")
-      endif()
-      if(component STREQUAL "")
-        message(SEND_ERROR "${where} holds code of the namespace ${name}, which no component of "
-          "THIRD-PARTY-NOTICES.txt covers")
-      endif()
+      expect_covered(namespace_components "${name}" "${where}" "${where} holds code of the namespace ${name}")
     endif()
   endforeach()
   if(units EQUAL 0)
@@ -404,14 +409,8 @@ foreach(debug_file IN LISTS debug_files)
     if(found STREQUAL "")
       continue()
     endif()
-    component_of(archive_components "${archive}" component)
-    if(NOT component STREQUAL "")
-      expect_component("${component}" "${where}, which holds ${found} of ${archive}")
-    endif()
-    if(component STREQUAL "")
-      message(SEND_ERROR "${where} holds code of ${archive} (${found}), which no component of "
-        "THIRD-PARTY-NOTICES.txt covers")
-    endif()
+    expect_covered(archive_components "${archive}" "${where}, which holds ${found} of ${archive}"
+      "${where} holds code of ${archive} (${found})")
   endforeach()
 endforeach()
 message(STATUS "Components found in the shipped files: ${components_seen}")
