@@ -13,7 +13,14 @@ run_tool(sh -c "wineserver -p </dev/null >/dev/null 2>&1")
 
 execute_process(COMMAND "${WINE_STOP}" --check "${PREFIX}"
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-run_tool("${WINE_STOP}" "${PREFIX}")
+# Stopped by the path that a person types: one relative to where they are.
+get_filename_component(parent "${PREFIX}" DIRECTORY)
+get_filename_component(name "${PREFIX}" NAME)
+execute_process(COMMAND "${WINE_STOP}" "${name}" WORKING_DIRECTORY "${parent}"
+  RESULT_VARIABLE stopped ERROR_VARIABLE stop_errors)
+if(NOT stopped EQUAL 0)
+  message(SEND_ERROR "wine-stop did not stop the server of the prefix given as ${name} in ${parent}:\n${stop_errors}")
+endif()
 if(result EQUAL 0)
   message(SEND_ERROR "wine-stop --check passed while the prefix's server was running")
 endif()
