@@ -31,6 +31,23 @@ function(literal_pattern name out)
   set(${out} "${escaped}" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` to the member `wanted` of the last object in the JSON array
+# `array` whose member `key` matches `pattern`, or to nothing.
+function(json_find out array key pattern wanted)
+  set(found "")
+  string(JSON count LENGTH "${array}")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON value GET "${array}" ${index} ${key})
+      if(value MATCHES "${pattern}")
+        string(JSON found GET "${array}" ${index} ${wanted})
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 # Sets `out` to the ELF files under `folder`, links to them left out.
 function(elf_files out folder)
   file(GLOB_RECURSE files "${folder}/*")

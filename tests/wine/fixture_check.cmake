@@ -3,6 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # Every test of the build tree BUILD_DIR but the clean-up test CLEAN_UP needs
 # the fixture FIXTURE: CTest runs the clean-up only once those have ended, so
 # a test without it may find Wine's server stopped under it.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${BUILD_DIR}"
   RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
@@ -17,14 +18,7 @@ foreach(index RANGE ${last})
   set(fixtures "")
   string(JSON properties ERROR_VARIABLE none GET "${tests}" ${index} properties)
   if(none STREQUAL "NOTFOUND")
-    string(JSON properties_count LENGTH "${properties}")
-    math(EXPR last_property "${properties_count} - 1")
-    foreach(property RANGE ${last_property})
-      string(JSON property_name GET "${properties}" ${property} name)
-      if(property_name STREQUAL "FIXTURES_REQUIRED")
-        string(JSON fixtures GET "${properties}" ${property} value)
-      endif()
-    endforeach()
+    json_find(fixtures "${properties}" name "^FIXTURES_REQUIRED$" value)
   endif()
   if(NOT name STREQUAL CLEAN_UP AND NOT fixtures MATCHES "\"${FIXTURE}\"")
     list(APPEND without "${name}")
