@@ -39,16 +39,7 @@ foreach(file IN LISTS CONTENTS)
   endif()
 endforeach()
 
-file(GLOB_RECURSE files "${TREE}/*")
-set(binaries "")
-foreach(file IN LISTS files)
-  if(NOT IS_SYMLINK "${file}")
-    file(READ "${file}" magic LIMIT 4 HEX)
-    if(magic MATCHES "^(7f454c46|4d5a)")  # ELF, or a PE file's DOS header
-      list(APPEND binaries "${file}")
-    endif()
-  endif()
-endforeach()
+files_starting_with(binaries "${TREE}" "^(7f454c46|4d5a)")  # ELF, or a PE file's DOS header
 if(NOT binaries)
   message(SEND_ERROR "${archives} holds no ELF or PE file")
 endif()

@@ -48,18 +48,25 @@ function(json_find out array key pattern wanted)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the ELF files under `folder`, links to them left out.
-function(elf_files out folder)
+# Sets `out` to the files under `folder` whose first four bytes, in hex,
+# match `pattern`, links to them left out.
+function(files_starting_with out folder pattern)
   file(GLOB_RECURSE files "${folder}/*")
   set(found "")
   foreach(file IN LISTS files)
     if(NOT IS_SYMLINK "${file}")
       file(READ "${file}" magic LIMIT 4 HEX)
-      if(magic STREQUAL "7f454c46")
+      if(magic MATCHES "${pattern}")
         list(APPEND found "${file}")
       endif()
     endif()
   endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the ELF files under `folder`, links to them left out.
+function(elf_files out folder)
+  files_starting_with(found "${folder}" "^7f454c46$")
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
