@@ -6,6 +6,26 @@
 # debug information with the rest of it (split-debug-info.cmake).
 # kestrane_runtime_dlls, their paths, is read by install-rules.cmake (for
 # README.txt) and by the package and consumer tests.
+#
+# The oldest Windows on which every shipped file finds all that it imports:
+# Windows Vista, which brought the GetTickCount64 of libwinpthread-1.dll
+# (which the posix thread model's libstdc++-6.dll loads). Every shipped file
+# says so in its header, so that an older Windows refuses the program with its
+# own message rather than a missing entry point: the files that this build
+# links, as their subsystem and OS versions; the runtime DLLs, as Debian built
+# them, as their subsystem version, the one that Windows' loader compares
+# with its own (kestrane_install_stripped sets it; objcopy sets no OS version).
+# Package.ImportsExistOnTheMinimumWindows checks it against the imports.
+set(kestrane_windows_minimum 6.0)
+set(kestrane_windows_minimum_name "Windows Vista")
+string(REPLACE "." ";" version "${kestrane_windows_minimum}")
+list(GET version 0 major)
+list(GET version 1 minor)
+foreach(target IN ITEMS Kestrane Nurvask)
+  target_link_options(${target} PRIVATE
+    "LINKER:--major-subsystem-version,${major},--minor-subsystem-version,${minor}"
+    "LINKER:--major-os-version,${major},--minor-os-version,${minor}")
+endforeach()
 set(kestrane_runtime_dlls "")
 foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_dw2-1.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${dll}
