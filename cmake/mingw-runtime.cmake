@@ -49,6 +49,7 @@ foreach(dll IN LISTS kestrane_runtime_dlls)
   cmake_path(GET dll FILENAME name)
   execute_process(COMMAND ${kestrane_objcopy} --only-keep-debug "${dll}" "${debug_dir}/${name}.debug"
     COMMAND_ERROR_IS_FATAL ANY)
-  install(FILES "${dll}" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Kestrane_Runtime)
+  # (As programs: under Cygwin's ACLs a DLL that may not be executed does not load.)
+  install(PROGRAMS "${dll}" DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Kestrane_Runtime)
   kestrane_install_stripped(${name} "${debug_dir}/${name}.debug" Kestrane_Runtime)
 endforeach()
