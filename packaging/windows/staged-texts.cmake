@@ -1,7 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Included by cmake/cpack-pre-build.cmake for a Windows archive: writes into
-# the staged README.txt (README.txt.in) what the staged files themselves show,
-# in place of its two marker lines:
+# the staged texts what the staged files and the packing machine show, in
+# place of their marker lines. In THIRD-PARTY-NOTICES.txt:
+#   [the Debian packages]    the Debian packages, with their versions, that
+#                            hold the files CPACK_KESTRANE_DEBIAN_SOURCES, the
+#                            runtime DLLs and the static code that the build
+#                            links in, as dpkg knows them
+# In README.txt (README.txt.in):
 #   [the files' DLLs]        each PE file of bin\, with the DLLs that its
 #                            import table names: those of bin\, then Windows'
 #   [the files' hardening]   each one's ASLR and DEP (its header's
@@ -89,6 +94,23 @@ foreach(name IN LISTS programs dlls)
 endforeach()
 
 # (file(READ) drops each CR; every line of the file ends in CR LF.)
+set(package_rows "")
+set(packages "")
+foreach(source IN LISTS CPACK_KESTRANE_DEBIAN_SOURCES)
+  run(owner dpkg-query --search "${source}")
+  string(REGEX REPLACE ":.*" "" owner "${owner}")
+  list(APPEND packages "${owner}")
+endforeach()
+list(REMOVE_DUPLICATES packages)
+list(SORT packages)
+foreach(package IN LISTS packages)
+  run(version dpkg-query --show "--showformat=\${Version}" "${package}")
+  string(LENGTH "${package}" length)
+  math(EXPR pad "36 - ${length}")
+  string(REPEAT " " ${pad} padding)
+  string(APPEND package_rows "  ${package}${padding}${version}\n")
+endforeach()
+
 file(READ "${readme}" text)
 foreach(marker IN ITEMS "DLLs|dll_rows" "hardening|hardening_rows")
   string(REPLACE "|" ";" marker "${marker}")
@@ -102,3 +124,13 @@ foreach(marker IN ITEMS "DLLs|dll_rows" "hardening|hardening_rows")
 endforeach()
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE "${readme}" "${text}")
+
+set(notices "${top}/THIRD-PARTY-NOTICES.txt")
+file(READ "${notices}" text)
+string(FIND "${text}" "[the Debian packages]\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${notices} has no line \"[the Debian packages]\" for its list")
+endif()
+string(REPLACE "[the Debian packages]\n" "${package_rows}" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${notices}" "${text}")
