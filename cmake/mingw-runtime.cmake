@@ -16,6 +16,10 @@
 # them, as their subsystem version, the one that Windows' loader compares
 # with its own (kestrane_install_stripped sets it; objcopy sets no OS version).
 # Package.ImportsExistOnTheMinimumWindows checks it against the imports.
+# (The win32 thread model's runtime loads no libwinpthread-1.dll and would
+# run on Windows XP, but its GCC 12 has no std::thread or std::mutex, which
+# GoogleTest needs: the suite could not test the runtime that ships, for a
+# Windows that has had no updates since 2014.)
 set(kestrane_windows_minimum 6.0)
 set(kestrane_windows_minimum_name "Windows Vista")
 string(REPLACE "." ";" version "${kestrane_windows_minimum}")
