@@ -25,6 +25,7 @@ execute_process(COMMAND "${WINE_STOP}" "${PREFIX}" RESULT_VARIABLE stop_result O
 if(NOT set_result EQUAL 0)
   message(FATAL_ERROR "winecfg -v ${WINDOWS} failed (${set_result}):\n${output}")
 elseif(NOT DEFINED run_result)
+  string(STRIP "${version}" version)
   message(FATAL_ERROR "Wine set to ${WINDOWS} reports \"${version}\", not Windows ${VERSION}")
 elseif(NOT run_result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} fails on Windows ${VERSION} (${run_result}):\n${output}")
