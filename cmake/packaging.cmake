@@ -75,8 +75,9 @@ cpack_add_component(Kestrane_Program DEPENDS Kestrane_Runtime
   DESCRIPTION "console program that runs the Kestrane value record sequence
 Nurvask runs one fixed sequence against the Kestrane library: it resets the
 record, stores -120, checks it, pauses for ${nurvask_pause_milliseconds} milliseconds, converts the
-value to its decimal text, prints that text, and checks the record again,
-printing a warning after each check that fails.")
+value to its decimal text, prints that text after \"${nurvask_result_prefix}\",
+and checks the record again, printing \"${nurvask_integrity_warning}\"
+after each check that fails.")
 cpack_add_component(Kestrane_Documents)
 
 if(NOT WIN32)

@@ -12,14 +12,14 @@
 namespace {
 
 constexpr std::int8_t kStoredValue = -120;
-// The build gives the pause's length (CMakeLists.txt).
+// The build gives the pause's length and the output texts (CMakeLists.txt).
 constexpr std::chrono::milliseconds kPause{NURVASK_PAUSE_MILLISECONDS};
 
 // std::endl flushes, so each line is out before the program goes on (and
 // before the pause).
 void WarnIfCompromised(kestrane::IntegrityFlags flags) {
   if (flags != 0) {
-    std::cout << "Data integrity is compromised" << std::endl;
+    std::cout << NURVASK_INTEGRITY_WARNING << std::endl;
   }
 }
 
@@ -32,6 +32,6 @@ void RunSequence() {
   Pause(kPause);
   Convert();
   const std::string text = GetValue();
-  std::cout << "Converted number is:" << text << std::endl;
+  std::cout << NURVASK_RESULT_PREFIX << text << std::endl;
   WarnIfCompromised(ValidateDataIntegrity());
 }
