@@ -42,7 +42,9 @@ if(NOT WIN32)
   # build-tree path there, and none where installed.
   file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
   set_target_properties(Nurvask PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
-  if(NOT CMAKE_SKIP_INSTALL_RPATH)
+  # (Only where this project lays the build tree out: a parent project's
+  # folders are its own.)
+  if(NOT CMAKE_SKIP_INSTALL_RPATH AND PROJECT_IS_TOP_LEVEL)
     set_target_properties(Nurvask PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   endif()
   install(CODE [[
