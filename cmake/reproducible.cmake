@@ -58,9 +58,16 @@ elseif(NOT kestrane_source_date_epoch MATCHES "^[1-9][0-9]*$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a time after 1970 in seconds, not \"${kestrane_source_date_epoch}\"")
 endif()
 
-add_compile_options(
-  "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
-  "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+# The maps, in debug information and in __FILE__, each only where the
+# builder's flags map no folder there themselves: a distribution maps them to
+# where its debug packages find the sources, which a later map would undo.
+# (kestrane_missing_hardening, hardening.cmake, reads such a table.)
+set(maps
+  "-f(file|debug)-prefix-map=>-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.|-fdebug-prefix-map=${PROJECT_BINARY_DIR}=build"
+  "-f(file|macro)-prefix-map=>-fmacro-prefix-map=${PROJECT_SOURCE_DIR}=.|-fmacro-prefix-map=${PROJECT_BINARY_DIR}=build")
+kestrane_missing_hardening("${maps}" "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${kestrane_build_type}}" kestrane_prefix_maps)
+list(TRANSFORM kestrane_prefix_maps REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>")
+add_compile_options(${kestrane_prefix_maps})
 if(WIN32)
   add_link_options("LINKER:--no-insert-timestamp")
 endif()
