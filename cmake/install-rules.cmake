@@ -65,7 +65,7 @@ install(EXPORT KestraneTargets
   DESTINATION "${kestrane_config_dir}"
   COMPONENT Kestrane_Development)
 
-write_basic_package_version_file(KestraneConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+write_basic_package_version_file(KestraneConfigVersion.cmake VERSION ${kestrane_version} COMPATIBILITY SameMajorVersion)
 install(FILES cmake/KestraneConfig.cmake "${PROJECT_BINARY_DIR}/KestraneConfigVersion.cmake"
   DESTINATION "${kestrane_config_dir}"
   COMPONENT Kestrane_Development)
