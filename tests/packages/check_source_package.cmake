@@ -38,7 +38,8 @@ endif()
 
 tool_output(listing "${CMAKE_COMMAND}" -E tar tf "${archive}")
 string(REGEX MATCHALL "[^\n]*[^/\n]\n" packed "${listing}")  # files, not folders
-list(TRANSFORM packed REPLACE "^${name}/([^\n]*)\n$" "\\1")
+literal_pattern("${name}" name_pattern)  # (a version after a release has a "+")
+list(TRANSFORM packed REPLACE "^${name_pattern}/([^\n]*)\n$" "\\1")
 tool_output(tracked git -C "${SOURCE_DIR}" ls-tree -r --name-only HEAD)
 string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
 set(expected ${tracked} source-package.cmake)
