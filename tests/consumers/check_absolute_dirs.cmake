@@ -46,11 +46,13 @@ foreach(case IN LISTS cases)
   endforeach()
 
   set(ENV{PKG_CONFIG_LIBDIR} "${root}${libdir}/pkgconfig")
+  # Relative to the file where installed, or, into a system prefix (where the
+  # compiler searches the library folder: clang searches /usr/lib64), plain.
   foreach(variable IN ITEMS libdir includedir)
     tool_output(found pkg-config --variable=${variable} kestrane)
     string(STRIP "${found}" found)
     cmake_path(NORMAL_PATH found)
-    if(NOT found STREQUAL "${root}${${variable}}")
+    if(NOT found STREQUAL "${root}${${variable}}" AND NOT found STREQUAL "${${variable}}")
       message(SEND_ERROR "${name}: kestrane.pc gives the ${variable} ${found}, not ${root}${${variable}}")
     endif()
   endforeach()
