@@ -9,7 +9,9 @@ cmake_minimum_required(VERSION 3.25)
 #   the next, which changes project()'s version to the next   that version
 #   one after that                                            <next>+git1.<commit>
 # and each must sort after the one before it, and a development version
-# before the next release, in dpkg's order.
+# before the next release, in dpkg's order. A release after that must leave
+# the minimum versions of the Debian symbols file as they were.
+# (Linux only: the symbols file is the Debian packages'.)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -58,9 +60,10 @@ file(READ "${repo}/CMakeLists.txt" lists)
 if(NOT lists MATCHES "\n  VERSION ([0-9]+)\\.([0-9]+)\\.([0-9]+)\n")
   message(FATAL_ERROR "CMakeLists.txt has no project() VERSION line")
 endif()
-set(release "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+set(major "${CMAKE_MATCH_1}")
+set(release "${major}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
 math(EXPR minor "${CMAKE_MATCH_2} + 1")
-set(next "${CMAKE_MATCH_1}.${minor}.0")
+set(next "${major}.${minor}.0")
 literal_pattern("${release}" release_pattern)
 literal_pattern("${next}" next_pattern)
 
@@ -74,10 +77,19 @@ string(REPLACE "\n  VERSION ${release}\n" "\n  VERSION ${next}\n" lists "${lists
 file(WRITE "${repo}/CMakeLists.txt" "${lists}")
 commit_and_configure("Release ${next}" third unused)
 expect_version("The next release" "${third}" "${next_pattern}")
+file(STRINGS "${WORK_DIR}/build/debian/symbols" symbols_of_next REGEX "^ ")
 file(APPEND "${repo}/README.md" "Another change.\n")
 commit_and_configure("Another change" fourth commit)
 string(SUBSTRING "${commit}" 0 12 short)
 expect_version("The commit after the next release" "${fourth}" "${next_pattern}\\+git1\\.${short}")
+math(EXPR minor "${minor} + 1")
+string(REPLACE "\n  VERSION ${next}\n" "\n  VERSION ${major}.${minor}.0\n" lists "${lists}")
+file(WRITE "${repo}/CMakeLists.txt" "${lists}")
+commit_and_configure("Release ${major}.${minor}.0" unused unused)
+file(STRINGS "${WORK_DIR}/build/debian/symbols" symbols_of_later REGEX "^ ")
+if(NOT symbols_of_later STREQUAL symbols_of_next)
+  message(SEND_ERROR "A release raised the symbols' minimum versions: ${symbols_of_next} became ${symbols_of_later}")
+endif()
 
 foreach(pair IN ITEMS "${first}|${second}" "${second}|${third}" "${third}|${fourth}")
   string(REPLACE "|" ";" pair "${pair}")
