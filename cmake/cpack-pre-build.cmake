@@ -5,6 +5,9 @@
 #                    packaging/debian/packages.cmake names: the copyright
 #                    file, the compressed changelogs (Debian's and upstream's)
 #                    and any lintian overrides;
+#   Windows archives README.txt's tables, from the staged files, and the
+#                    notices' Debian packages
+#                    (packaging/windows/staged-texts.cmake);
 #   every package    the same modes and times whatever the umask and clock:
 #                    folders 755, every entry at SOURCE_DATE_EPOCH.
 cmake_minimum_required(VERSION 3.25)
@@ -31,6 +34,10 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     file(GLOB_RECURSE documents "${doc_dir}/*" "${component_dir}/usr/share/lintian/*")
     file(CHMOD ${documents} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endforeach()
+endif()
+
+if(CPACK_KESTRANE_STAGED_TEXTS)
+  include("${CPACK_KESTRANE_STAGED_TEXTS}")
 endif()
 
 file(GLOB_RECURSE entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")

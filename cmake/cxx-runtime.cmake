@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Which C++ standard library, and which of its std::string layouts, this build
-# compiles against, as the variables that library/kestrane_runtime.h.in
-# records. The library includes its own header, so a value that did not hold
-# for the library's compilation would stop its build.
+# compiles against, and on Windows for which architecture and C runtime, as
+# the variables that library/kestrane_runtime.h.in records. The library
+# includes its own header, so a value that did not hold for the library's
+# compilation would stop its build.
 #
 # Sets kestrane_symbol_version, the ELF version node of the library's exports,
 # which names that runtime: KESTRANE_<major> for libstdc++ with its C++11
@@ -55,5 +56,17 @@ elseif(KESTRANE_RUNTIME_LIBCXX)
   endif()
 else()
   message(FATAL_ERROR "Kestrane needs GNU libstdc++ or LLVM libc++; ${CMAKE_CXX_COMPILER} uses neither")
+endif()
+
+# On Windows, the architecture and the C runtime.
+kestrane_runtime_has("defined(_WIN32) && defined(__i386__)" KESTRANE_RUNTIME_WINDOWS_X86)
+kestrane_runtime_has("defined(_WIN32) && defined(__x86_64__)" KESTRANE_RUNTIME_WINDOWS_X64)
+kestrane_runtime_has("defined(_UCRT)" ucrt)
+set(KESTRANE_RUNTIME_UCRT 0)
+if(ucrt)
+  set(KESTRANE_RUNTIME_UCRT 1)
+  string(APPEND description ", UCRT")
+elseif(WIN32)
+  string(APPEND description ", msvcrt.dll")
 endif()
 message(STATUS "Kestrane's C++ runtime: ${description}; symbol version ${kestrane_symbol_version}")

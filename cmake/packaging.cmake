@@ -26,6 +26,20 @@ if(WIN32)
     set(kestrane_platform Windows-x86)
   endif()
   set(CPACK_GENERATOR ZIP)
+  # README.txt's tables, from the staged files, and the notices' Debian
+  # packages, of the runtime DLLs and of the code that the compiler links in
+  # (packaging/windows/staged-texts.cmake).
+  set(CPACK_KESTRANE_STAGED_TEXTS "${PROJECT_SOURCE_DIR}/packaging/windows/staged-texts.cmake")
+  set(CPACK_KESTRANE_DEBIAN_SOURCES ${kestrane_runtime_dlls})
+  foreach(file IN ITEMS libgcc.a libssp.a crt2.o libmsvcrt.a)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${file}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    file(REAL_PATH "${path}" path)
+    list(APPEND CPACK_KESTRANE_DEBIAN_SOURCES "${path}")
+  endforeach()
+  set(CPACK_KESTRANE_OBJDUMP "${CMAKE_OBJDUMP}")
+  set(CPACK_KESTRANE_NM "${CMAKE_NM}")
+  set(CPACK_KESTRANE_DEBUG_DIRS "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" "${PROJECT_BINARY_DIR}/mingw-runtime-debug")
 else()
   set(kestrane_platform ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_GENERATOR TGZ DEB)

@@ -17,12 +17,15 @@ function(kestrane_keep_debug_info target)
 endfunction()
 
 # Strips the file `name` that `component` installs in the programs' folder,
-# pointing it to `debug_file`, which the debug component installs beside it.
+# pointing it to `debug_file`, which the debug component installs beside it,
+# and gives it the subsystem version of the oldest Windows that the release
+# runs on (kestrane_windows_minimum, mingw-runtime.cmake).
 # (Called after the file's own install rule.)
 function(kestrane_install_stripped name debug_file component)
   install(CODE "
     set(ENV{SOURCE_DATE_EPOCH} ${kestrane_source_date_epoch})
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --strip-all \"--add-gnu-debuglink=${debug_file}\"
+      --subsystem console:${kestrane_windows_minimum}
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\"
       COMMAND_ERROR_IS_FATAL ANY)"
     COMPONENT ${component})

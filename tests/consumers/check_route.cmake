@@ -11,6 +11,11 @@ cmake_minimum_required(VERSION 3.25)
 #                             from a copy of TREE in a folder whose path has a space and
 #                             a non-ASCII letter, in the shell form that the READMEs give
 #   pkg-config-static-runtime the same, with the C++ runtime linked statically
+#   clang                     clang++ as a MinGW-w64 compiler (CLANG, for the target of
+#                             CXX_COMPILER), with the headers and libraries of that GCC's
+#                             libstdc++ (Windows)
+#   win32-thread-model        the MinGW-w64 g++ of the win32 thread model, WIN32_THREADS_COMPILER,
+#                             run with its own runtime DLLs and with the tree's (Windows)
 #   meson-pkg-config          Meson's dependency('kestrane')
 #   meson-cmake               Meson's dependency('Kestrane', method: 'cmake')
 # The build uses CXX_COMPILER with CXX_FLAGS (and, for a cross build,
@@ -88,6 +93,33 @@ elseif(ROUTE MATCHES "^pkg-config")
   run_tool(sh -c [[eval "\"$CXX\" $FLAGS -std=c++17 \"$SOURCE\" $(pkg-config --cflags --libs kestrane) -o \"$OUTPUT\""]])
   # The library from the tree's folders, as a user sets PATH or LD_LIBRARY_PATH.
   expect_run("${consumer}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "${TREE}/${LIBDIR}")
+elseif(ROUTE STREQUAL "clang")
+  execute_process(COMMAND "${CXX_COMPILER}" -dumpmachine
+    OUTPUT_VARIABLE target OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${CXX_COMPILER}" -print-libgcc-file-name
+    OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  cmake_path(GET libgcc PARENT_PATH gcc_dir)
+  file(MAKE_DIRECTORY "${build}")
+  # clang finds MinGW-w64's C headers and libraries, but not Debian's GCC's
+  # libstdc++, which is in that GCC's own folder. Optimised: clang 14's
+  # unoptimised 32-bit code crashes with that libstdc++ under Wine, Kestrane
+  # or not (printing a std::string with std::cout is enough).
+  run_tool("${CLANG}" "--target=${target}" -O2 -std=c++17 -isystem "${gcc_dir}/include/c++"
+    -isystem "${gcc_dir}/include/c++/${target}" "-I${TREE}/include" "${CONSUMER_DIR}/main.cpp"
+    "-L${gcc_dir}" "-L${TREE}/${LIBDIR}" -lKestrane -o "${consumer}")
+  expect_run("${consumer}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "")
+elseif(ROUTE STREQUAL "win32-thread-model")
+  execute_process(COMMAND "${WIN32_THREADS_COMPILER}" -print-file-name=libstdc++-6.dll
+    OUTPUT_VARIABLE own_runtime OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  cmake_path(GET own_runtime PARENT_PATH own_runtime_dir)
+  file(MAKE_DIRECTORY "${build}")
+  run_tool("${WIN32_THREADS_COMPILER}" -std=c++17 "-I${TREE}/include" "${CONSUMER_DIR}/main.cpp"
+    "-L${TREE}/${LIBDIR}" -lKestrane -o "${consumer}")
+  file(COPY "${TREE}/bin/Kestrane.dll" DESTINATION "${build}")
+  # With the runtime DLLs of its own toolchain beside it, as README.txt says,
+  # and with those of the tree, which the library was built with.
+  expect_run("${consumer}" "42 0\n" "${own_runtime_dir}" "")
+  expect_run("${consumer}" "42 0\n" "${TREE}/bin" "")
 elseif(ROUTE MATCHES "^meson-(.+)")
   set(ENV{CXXFLAGS} "${CXX_FLAGS}")
   set(ENV{LDFLAGS} "${CXX_FLAGS}")

@@ -13,8 +13,9 @@
 // a consumer must compile against the same C++ standard library with the same
 // std::string layout as the library did (kestrane_runtime.h records which). This
 // header refuses any other consumer at compile time: C, C++ before C++17, MSVC,
-// another standard library, libstdc++'s other string ABI, or libc++'s other
-// ABI version or string layout. On Linux the loader refuses it too: the
+// another standard library, libstdc++'s other string ABI, libc++'s other
+// ABI version or string layout, or on Windows the other architecture (x86 or
+// x64) or C runtime (msvcrt.dll or the UCRT). On Linux the loader refuses it too: the
 // exports' symbol version names the library's runtime. A consumer need
 // not share the compiler version, optimisation or other flags, nor the way it
 // links the runtime: one linked with -static-libstdc++ works, because its copy
@@ -44,7 +45,15 @@
 #include "kestrane/kestrane_runtime.h"
 #include "kestrane/kestrane_version.h"  // KESTRANE_VERSION and its parts
 
-#if KESTRANE_RUNTIME_LIBSTDCXX && !defined(__GLIBCXX__)
+#if KESTRANE_RUNTIME_WINDOWS_X86 && defined(__x86_64__)
+#error "Kestrane was built for 32-bit Windows on x86, and this consumer for 64-bit Windows on x64: it cannot load the library. Use Kestrane's x64 release."
+#elif KESTRANE_RUNTIME_WINDOWS_X64 && defined(__i386__)
+#error "Kestrane was built for 64-bit Windows on x64, and this consumer for 32-bit Windows on x86: it cannot load the library. Use Kestrane's x86 release."
+#elif defined(_WIN32) && KESTRANE_RUNTIME_UCRT && !defined(_UCRT)
+#error "Kestrane was built for the Universal C Runtime (UCRT), and this consumer for msvcrt.dll: the std::string that GetValue returns would come from another C runtime's heap. Build with a UCRT toolchain."
+#elif defined(_WIN32) && !KESTRANE_RUNTIME_UCRT && defined(_UCRT)
+#error "Kestrane was built for msvcrt.dll, and this consumer for the Universal C Runtime (UCRT): the std::string that GetValue returns would come from another C runtime's heap. Build with a MinGW-w64 toolchain for msvcrt.dll, not a UCRT one."
+#elif KESTRANE_RUNTIME_LIBSTDCXX && !defined(__GLIBCXX__)
 #error "Kestrane was built with GNU libstdc++, and this consumer uses another C++ standard library: the std::string that GetValue returns would not match. Build against libstdc++."
 #elif KESTRANE_RUNTIME_LIBSTDCXX && KESTRANE_RUNTIME_CXX11_ABI && !_GLIBCXX_USE_CXX11_ABI
 #error "Kestrane was built with libstdc++'s C++11 string ABI, and this consumer with the old one (_GLIBCXX_USE_CXX11_ABI=0): the std::string that GetValue returns would not match. Build without _GLIBCXX_USE_CXX11_ABI=0."
