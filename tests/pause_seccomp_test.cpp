@@ -178,6 +178,23 @@ void PauseUnder(const Sandbox& sandbox, double& pausedFor, double& cpu) {
   cpu = InMilliseconds(ThreadCpuTime() - cpuAtStart);
 }
 
+// Sends SIGUSR1 to `thread` every `every` until `done`, unless `every` is zero.
+void SignalUntil(std::thread& thread, microseconds every, const std::atomic<bool>& done) {
+  if (every == microseconds::zero()) {
+    return;
+  }
+  // Without the default slack of 50 us on each of its sleeps.
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg): the kernel's interface
+  const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+  ::prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
+  while (!done) {
+    ::pthread_kill(thread.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(every);
+  }
+  ::prctl(PR_SET_TIMERSLACK, slack, 0, 0, 0);
+  // NOLINTEND(cppcoreguidelines-pro-type-vararg)
+}
+
 class PauseWhere : public ::testing::TestWithParam<Sandbox> {};
 
 TEST_P(PauseWhere, StillLastsTheDurationAskedAndBlocksIfAnyCallCan) {
@@ -193,18 +210,7 @@ TEST_P(PauseWhere, StillLastsTheDurationAskedAndBlocksIfAnyCallCan) {
     PauseUnder(sandbox, pausedFor, cpu);
     paused = true;
   });
-  if (sandbox.signalEvery > microseconds::zero()) {
-    // Without the default slack of 50 us on each of its sleeps.
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg): the kernel's interface
-    const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-    ::prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
-    while (!paused) {
-      ::pthread_kill(filtered.native_handle(), SIGUSR1);
-      std::this_thread::sleep_for(sandbox.signalEvery);
-    }
-    ::prctl(PR_SET_TIMERSLACK, slack, 0, 0, 0);
-    // NOLINTEND(cppcoreguidelines-pro-type-vararg)
-  }
+  SignalUntil(filtered, sandbox.signalEvery, paused);
   filtered.join();
   if (HasFatalFailure()) {
     return;
@@ -255,6 +261,18 @@ INSTANTIATE_TEST_SUITE_P(
                 kEvery100Microseconds, true}),
     [](const auto& test) { return std::string{test.param.name}; });
 
+// Pauses under `sandbox`'s filter, on the calling thread, if that denies the
+// clock, as `clockDenied` then says.
+void PauseUnderWithoutClock(const Sandbox& sandbox, bool& clockDenied) {
+  ASSERT_TRUE(FilterThisThread(sandbox.denied, sandbox.error))
+      << "seccomp filter: " << std::generic_category().message(errno);
+  timespec reading{};
+  clockDenied = ::clock_gettime(CLOCK_MONOTONIC, &reading) != 0;
+  if (clockDenied) {
+    Pause(kPause);
+  }
+}
+
 // clock_gettime reads the monotonic clock in the vDSO, without the system
 // call, so a filter cannot deny it there; valgrind makes the call, and a
 // memcheck run of these cases checks that a failed reading is never used.
@@ -263,24 +281,29 @@ class PauseWithoutClock : public ::testing::TestWithParam<Sandbox> {};
 TEST_P(PauseWithoutClock, StillLastsTheDurationAsked) {
   const Sandbox& sandbox = GetParam();
   const Handling trap{SIGSYS, CountYield};
+  const Handling interrupt{SIGUSR1, CountInterruption};
+  interruptions = 0;
+  std::atomic<bool> paused{false};
   bool clockDenied = false;
   const steady_clock::time_point start = steady_clock::now();
-  std::thread filtered([&sandbox, &clockDenied] {
-    ASSERT_TRUE(FilterThisThread(sandbox.denied, sandbox.error))
-        << "seccomp filter: " << std::generic_category().message(errno);
-    timespec reading{};
-    clockDenied = ::clock_gettime(CLOCK_MONOTONIC, &reading) != 0;
-    if (clockDenied) {
-      Pause(kPause);
-    }
+  std::thread filtered([&sandbox, &paused, &clockDenied] {
+    PauseUnderWithoutClock(sandbox, clockDenied);
+    paused = true;
   });
+  SignalUntil(filtered, sandbox.signalEvery, paused);
   filtered.join();
   // Timed on this thread, which reads the clock.
-  const double paused = InMilliseconds(steady_clock::now() - start);
+  const double pausedFor = InMilliseconds(steady_clock::now() - start);
+  if (HasFatalFailure()) {
+    return;
+  }
   if (!clockDenied) {
     GTEST_SKIP() << "clock_gettime reads the clock without the system call (run under valgrind)";
   }
-  EXPECT_GE(paused, InMilliseconds(kPause)) << "milliseconds paused, and asked";
+  EXPECT_GE(pausedFor, InMilliseconds(kPause)) << "milliseconds paused, and asked";
+  if (sandbox.signalEvery > microseconds::zero()) {
+    EXPECT_GT(interruptions, 0) << "signals handled";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Sandbox{"ClockAndSleepFailWithEINTR", Join({kClockCalls, kSleepCalls}), EINTR,
                               kNever, true},
                       Sandbox{"ClockSleepAndPollFailWithEINTR",
-                              Join({kClockCalls, kSleepCalls, kPollCalls}), EINTR, kNever, true}),
+                              Join({kClockCalls, kSleepCalls, kPollCalls}), EINTR, kNever, true},
+                      // nanosleep carries what remains past each signal.
+                      Sandbox{"ClockFailsOnlySleepWorksAndSignalsEvery10ms",
+                              Join({kClockCalls, kPollCalls, kSelectCalls}), EPERM,
+                              kEvery10Milliseconds, true}),
     [](const auto& test) { return std::string{test.param.name}; });
 
 }  // namespace
