@@ -7,4 +7,6 @@ function(kestrane_version_resource target rc_file)
   set_source_files_properties(${rc_file} PROPERTIES
     COMPILE_DEFINITIONS "KESTRANE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};KESTRANE_VERSION_MINOR=${PROJECT_VERSION_MINOR};KESTRANE_VERSION_PATCH=${PROJECT_VERSION_PATCH}"
     INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/cmake;${CMAKE_CURRENT_SOURCE_DIR}")
+  # (The build does not scan a resource script for what it includes.)
+  set_property(SOURCE ${rc_file} APPEND PROPERTY OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/version_info.rc")
 endfunction()
