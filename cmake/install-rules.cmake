@@ -15,9 +15,12 @@ install(CODE "set(kestrane_bindir \"${CMAKE_INSTALL_BINDIR}\")
 set(kestrane_libdir \"${CMAKE_INSTALL_LIBDIR}\")
 set(kestrane_system_libdirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")
 set(kestrane_binary_dir \"${PROJECT_BINARY_DIR}\")" ALL_COMPONENTS)
+# (A builder may give either folder as an absolute path, as RPM and Nix do.)
 install(CODE [[
 cmake_path(ABSOLUTE_PATH kestrane_libdir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
   OUTPUT_VARIABLE libdir)
+cmake_path(ABSOLUTE_PATH kestrane_bindir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
+  OUTPUT_VARIABLE bindir)
 list(FIND kestrane_system_libdirs "${libdir}" at)
 if(at EQUAL -1)
   set(kestrane_system_install FALSE)
@@ -25,15 +28,19 @@ else()
   set(kestrane_system_install TRUE)
 endif()]] ALL_COMPONENTS)
 
+# The header's folder relative to the prefix, even where it is given as an
+# absolute path (outside the prefix, as Nix gives it, too): the package's
+# targets put the prefix in front of a file set's folder, absolute or not.
+file(RELATIVE_PATH kestrane_includedir "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 install(TARGETS Kestrane
   EXPORT KestraneTargets
   RUNTIME COMPONENT Kestrane_Runtime
   LIBRARY COMPONENT Kestrane_Runtime NAMELINK_COMPONENT Kestrane_Development
   ARCHIVE COMPONENT Kestrane_Development
-  FILE_SET HEADERS COMPONENT Kestrane_Development
+  FILE_SET HEADERS DESTINATION "${kestrane_includedir}" COMPONENT Kestrane_Development
   # Also as the imported target's include directory, for tools that read the
   # package's targets but not their file sets (Meson's CMake lookup).
-  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+  INCLUDES DESTINATION "${kestrane_includedir}")
 
 install(TARGETS Nurvask RUNTIME COMPONENT Kestrane_Program)
 if(NOT WIN32)
@@ -42,12 +49,14 @@ if(NOT WIN32)
   # build-tree path there, and none where installed.
   file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
   set_target_properties(Nurvask PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
-  if(NOT CMAKE_SKIP_INSTALL_RPATH)
+  # (Only where this project lays the build tree out: a parent project's
+  # folders are its own.)
+  if(NOT CMAKE_SKIP_INSTALL_RPATH AND PROJECT_IS_TOP_LEVEL)
     set_target_properties(Nurvask PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   endif()
   install(CODE [[
 if(kestrane_system_install)
-  file(RPATH_REMOVE FILE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${kestrane_bindir}/$<TARGET_FILE_NAME:Nurvask>")
+  file(RPATH_REMOVE FILE "$ENV{DESTDIR}${bindir}/$<TARGET_FILE_NAME:Nurvask>")
 endif()]] COMPONENT Kestrane_Program)
 endif()
 
@@ -56,14 +65,23 @@ install(EXPORT KestraneTargets
   DESTINATION "${kestrane_config_dir}"
   COMPONENT Kestrane_Development)
 
-write_basic_package_version_file(KestraneConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+write_basic_package_version_file(KestraneConfigVersion.cmake VERSION ${kestrane_version} COMPATIBILITY SameMajorVersion)
 install(FILES cmake/KestraneConfig.cmake "${PROJECT_BINARY_DIR}/KestraneConfigVersion.cmake"
   DESTINATION "${kestrane_config_dir}"
   COMPONENT Kestrane_Development)
 
-# pkg-config's file.
+# pkg-config's file. Its folders are the prefix's, as given or as absolute
+# paths inside it; or else, outside it, absolute.
 file(RELATIVE_PATH kestrane_pc_to_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" kestrane_pc_to_prefix "${kestrane_pc_to_prefix}")
+foreach(dir IN ITEMS INCLUDEDIR LIBDIR)
+  file(RELATIVE_PATH relative "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_${dir}}")
+  if(relative MATCHES "^\\.\\./" OR IS_ABSOLUTE "${relative}")
+    set(kestrane_pc_${dir} "${CMAKE_INSTALL_FULL_${dir}}")
+  else()
+    set(kestrane_pc_${dir} "\${prefix}/${relative}")
+  endif()
+endforeach()
 configure_file(cmake/kestrane.pc.in kestrane.pc @ONLY)
 install(CODE [[
 set(pc_file "${kestrane_binary_dir}/kestrane.pc")
@@ -73,7 +91,7 @@ if(kestrane_system_install)
   set(pc_file "${kestrane_binary_dir}/system-prefix/kestrane.pc")
   file(WRITE "${pc_file}" "${pc}")
 endif()
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${kestrane_libdir}/pkgconfig" TYPE FILE FILES "${pc_file}")
+file(INSTALL DESTINATION "${libdir}/pkgconfig" TYPE FILE FILES "${pc_file}")
 ]] COMPONENT Kestrane_Development)
 
 # The licence, and on Windows, where the archive is all that a user gets, the
@@ -90,7 +108,7 @@ if(WIN32)
   set(kestrane_libgcc_dll ${kestrane_runtime_dlls})
   list(FILTER kestrane_libgcc_dll INCLUDE REGEX "/libgcc_s_[^/]+$")
   cmake_path(GET kestrane_libgcc_dll FILENAME kestrane_libgcc_dll)
-  set(kestrane_readme_title "Kestrane ${PROJECT_VERSION} for ${kestrane_windows_name}")
+  set(kestrane_readme_title "Kestrane ${kestrane_version} for ${kestrane_windows_name}")
   string(LENGTH "${kestrane_readme_title}" length)
   string(REPEAT "=" ${length} kestrane_readme_underline)
   set(documents "")

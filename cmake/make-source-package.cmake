@@ -6,7 +6,9 @@ cmake_minimum_required(VERSION 3.25)
 # records what a build of them outside git would otherwise ask git for
 # (reproducible.cmake, and the release checks). The same commit always gives
 # the same bytes.
-#   cmake -DSOURCE_DIR=... -DVERSION=... -DDESTINATION=... -P cmake/make-source-package.cmake
+#   cmake -DSOURCE_DIR=... -DVERSION=... -DCOMMITS_SINCE_RELEASE=... -DDESTINATION=...
+#     -P cmake/make-source-package.cmake
+# (VERSION and COMMITS_SINCE_RELEASE as version.cmake gives them)
 # (the kestrane_source_package target runs it).
 function(git out)
   execute_process(COMMAND git ${ARGN} WORKING_DIRECTORY "${SOURCE_DIR}"
@@ -29,10 +31,13 @@ git(files ls-tree -r --name-only HEAD)
 string(REPLACE "\n" ";" files "${files}")
 
 set(name "Kestrane-${VERSION}-source")
-set(record "# What this source package took from git, made from commit ${commit}:
-# the version, the time of the commit, which stands for SOURCE_DATE_EPOCH in
-# a build outside git, and the files that git tracked.
+set(record "# What this source package took from git: the version, the commit,
+# the commits since the release (version.cmake), the time of the commit,
+# which stands for SOURCE_DATE_EPOCH in a build outside git, and the files
+# that git tracked.
 set(kestrane_source_version \"${VERSION}\")
+set(kestrane_source_commit \"${commit}\")
+set(kestrane_source_commits_since_release \"${COMMITS_SINCE_RELEASE}\")
 set(kestrane_source_date_epoch \"${date}\")
 set(kestrane_source_files\n")
 foreach(file IN LISTS files)

@@ -17,6 +17,8 @@ set(CPACK_PACKAGE_VENDOR "The Kestrane authors")
 set(CPACK_PACKAGE_CONTACT "The Kestrane authors <kestrane@example.org>")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_VERBATIM_VARIABLES ON)
+# A build of a commit after a release says so (version.cmake).
+set(CPACK_PACKAGE_VERSION "${kestrane_version}")
 if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(kestrane_platform Windows-x64)
@@ -46,7 +48,7 @@ else()
   set(CPACK_STRIP_FILES ON)
 endif()
 # (The package tests find the debug archive by this name.)
-set(kestrane_package_file_name "Kestrane-${PROJECT_VERSION}-${kestrane_platform}")
+set(kestrane_package_file_name "Kestrane-${kestrane_version}-${kestrane_platform}")
 set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
 
 # An archive holds the whole installed tree but the debug information, which
@@ -97,7 +99,8 @@ set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake
 # not cpack's of the source folder:
 #   cmake --build <build folder> --target kestrane_source_package
 add_custom_target(kestrane_source_package
-  COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${PROJECT_VERSION}"
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${kestrane_version}"
+    "-DCOMMITS_SINCE_RELEASE=${kestrane_commits_since_release}"
     "-DDESTINATION=${PROJECT_BINARY_DIR}/packages" -P "${PROJECT_SOURCE_DIR}/cmake/make-source-package.cmake"
   VERBATIM)
 

@@ -9,10 +9,13 @@
 # and a -dbgsym package (.ddeb) of the debug information of each package with
 # binaries. What can only be done while packing, on the staged files and the
 # packed packages, cmake/cpack-pre-build.cmake and cmake/cpack-post-build.cmake
-# do as these settings say. Every version in them is project()'s.
+# do as these settings say. Every version in them is the build's,
+# kestrane_version (cmake/version.cmake); each export's minimum is its own
+# (cmake/exports.cmake).
 #
 # Run as a script, it writes the Debian changelog alone (for a packager's own
-# debian/ folder):
+# debian/ folder), with the entry of a commit after the release where run in
+# the source package of one (its source-package.cmake):
 #   cmake -DOUTPUT=debian/changelog -P packaging/debian/packages.cmake
 
 set(kestrane_debian_source kestrane)
@@ -22,12 +25,17 @@ set(kestrane_debian_maintainer "The Kestrane authors <kestrane@example.org>")
 # Writes to `output` the Debian changelog of the releases in `changelog`
 # (CHANGELOG.md): an entry for each "## VERSION - YYYY-MM-DD" section, its
 # "- " items as Debian's "  * " and their following lines, indented by two,
-# by four. Sections that are not releases ("## Unreleased") are left out.
-function(kestrane_debian_changelog changelog output)
+# by four. Where `version` (if given) is not the newest release, that of a
+# commit after it, the "## Unreleased" section is its entry, UNRELEASED, with
+# the commit `commit` and the time `epoch`; other sections are left out.
+function(kestrane_debian_changelog changelog output version commit epoch)
   file(READ "${changelog}" rest)
   set(text "")
   set(trailer "")
   set(in_release FALSE)
+  set(in_unreleased FALSE)
+  set(unreleased "")
+  set(newest "")
   while(NOT rest STREQUAL "")
     string(FIND "${rest}" "\n" end)
     if(end EQUAL -1)
@@ -41,8 +49,14 @@ function(kestrane_debian_changelog changelog output)
       string(APPEND text "${trailer}")
       set(trailer "")
       set(in_release FALSE)
-      if(line MATCHES "^## ([0-9][0-9A-Za-z.+~]*) - ([0-9]+-[0-9]+-[0-9]+)$")
+      set(in_unreleased FALSE)
+      if(line STREQUAL "## Unreleased")
+        set(in_unreleased TRUE)
+      elseif(line MATCHES "^## ([0-9][0-9A-Za-z.+~]*) - ([0-9]+-[0-9]+-[0-9]+)$")
         set(in_release TRUE)
+        if(newest STREQUAL "")
+          set(newest "${CMAKE_MATCH_1}")
+        endif()
         execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C TZ=UTC0
             date "--date=${CMAKE_MATCH_2} 12:00:00" "+%a, %d %b %Y %H:%M:%S +0000"
           OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -57,6 +71,10 @@ function(kestrane_debian_changelog changelog output)
       string(APPEND text "  * ${CMAKE_MATCH_1}\n")
     elseif(in_release AND line MATCHES "^  (.+)")
       string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    elseif(in_unreleased AND line MATCHES "^- (.+)")
+      string(APPEND unreleased "  * ${CMAKE_MATCH_1}\n")
+    elseif(in_unreleased AND line MATCHES "^  (.+)")
+      string(APPEND unreleased "    ${CMAKE_MATCH_1}\n")
     elseif(in_release AND NOT line STREQUAL "")
       message(FATAL_ERROR "${changelog}: a release's entry holds only \"- \" items: ${line}")
     endif()
@@ -65,11 +83,30 @@ function(kestrane_debian_changelog changelog output)
   if(text STREQUAL "")
     message(FATAL_ERROR "${changelog} has no release: no \"## VERSION - YYYY-MM-DD\" section")
   endif()
+  if(NOT version STREQUAL "" AND NOT version STREQUAL newest)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C TZ=UTC0
+        date "--date=@${epoch}" "+%a, %d %b %Y %H:%M:%S +0000"
+      OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(PREPEND text "${kestrane_debian_source} (${version}-${kestrane_debian_revision}) UNRELEASED; urgency=medium
+
+  * Built from commit ${commit},
+    after the release ${newest}.
+${unreleased}
+ -- ${kestrane_debian_maintainer}  ${date}
+
+")
+  endif()
   file(WRITE "${output}" "${text}")
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  kestrane_debian_changelog("${CMAKE_CURRENT_LIST_DIR}/../../CHANGELOG.md" "${OUTPUT}")
+  set(record "${CMAKE_CURRENT_LIST_DIR}/../../source-package.cmake")
+  set(kestrane_source_version "")
+  if(EXISTS "${record}")
+    include("${record}")
+  endif()
+  kestrane_debian_changelog("${CMAKE_CURRENT_LIST_DIR}/../../CHANGELOG.md" "${OUTPUT}"
+    "${kestrane_source_version}" "${kestrane_source_commit}" "${kestrane_source_date_epoch}")
   return()
 endif()
 
@@ -123,19 +160,19 @@ endif()
 # library and the C++ runtime say, for each package from its binaries when it
 # is packed (cpack-post-build.cmake).
 set(CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_DEPENDS
-  "${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (= ${PROJECT_VERSION}-${kestrane_debian_revision})")
+  "${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (= ${kestrane_version}-${kestrane_debian_revision})")
 set(kestrane_debian_dir "${PROJECT_BINARY_DIR}/debian")
 file(WRITE "${kestrane_debian_dir}/shlibs"
-  "libKestrane ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})\n")
+  "libKestrane ${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} (>= ${kestrane_exports_since})\n")
 # The symbols file: each export (cmake/exports.cmake) in the version node
 # (cmake/cxx-runtime.cmake), which a program linked now needs; a library
 # older than this version may lack the node, so each is due from this
 # version on, as the shlibs file has it.
 set(symbols "libKestrane.so.${PROJECT_VERSION_MAJOR} ${CPACK_DEBIAN_KESTRANE_RUNTIME_PACKAGE_NAME} #MINVER#
 * Build-Depends-Package: ${CPACK_DEBIAN_KESTRANE_DEVELOPMENT_PACKAGE_NAME}
- ${kestrane_symbol_version}@${kestrane_symbol_version} ${PROJECT_VERSION}\n")
+ ${kestrane_symbol_version}@${kestrane_symbol_version} ${kestrane_export_node_since}\n")
 foreach(name IN LISTS kestrane_exports)
-  string(APPEND symbols " ${name}@${kestrane_symbol_version} ${PROJECT_VERSION}\n")
+  string(APPEND symbols " ${name}@${kestrane_symbol_version} ${kestrane_export_since_${name}}\n")
 endforeach()
 file(WRITE "${kestrane_debian_dir}/symbols" "${symbols}")
 # The library's package has the loader's cache updated by Debian's trigger
@@ -151,7 +188,8 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # Each package's documents (cpack-pre-build.cmake): the copyright file and
 # the lintian overrides (PACKAGE.lintian-overrides) of this folder, the
 # upstream change log, and the Debian changelog made from it.
-kestrane_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${kestrane_debian_dir}/changelog.Debian")
+kestrane_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${kestrane_debian_dir}/changelog.Debian"
+  "${kestrane_version}" "${kestrane_commit}" "${kestrane_source_date_epoch}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
 set(CPACK_KESTRANE_DEBIAN_FILES "${CMAKE_CURRENT_LIST_DIR}")
 set(CPACK_KESTRANE_DEBIAN_CHANGELOG "${kestrane_debian_dir}/changelog.Debian")

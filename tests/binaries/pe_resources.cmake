@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless each PE file of FILES carries a version resource for VERSION
-# (major.minor.patch) that names the product and the file itself, and PROGRAM
-# also an application manifest that runs it as the invoking user: well-formed
+# (its text) and VERSION_NUMBERS (major.minor.patch.tweak) that names the
+# product and the file itself, and PROGRAM also an application manifest of
+# VERSION_NUMBERS that runs it as the invoking user: well-formed
 # XML (Windows refuses to start a program whose manifest is not; Wine ignores
 # it), read with XMLLINT, with the elements that Windows requires. Read with
 # windres (RC_COMPILER), which turns a file's resources back into .rc text.
@@ -35,7 +36,7 @@ function(check_manifest file resources)
   set(root "/*[local-name()='assembly' and ${asm}]")
   set(requirements
     "the root element assembly, of manifestVersion 1.0|${root}[@manifestVersion='1.0']"
-    "first an assemblyIdentity of type win32, with a name, of version ${VERSION}.0|${root}/*[1][local-name()='assemblyIdentity' and ${asm} and @type='win32' and string-length(@name)>0 and @version='${VERSION}.0']"
+    "first an assemblyIdentity of type win32, with a name, of version ${VERSION_NUMBERS}|${root}/*[1][local-name()='assemblyIdentity' and ${asm} and @type='win32' and string-length(@name)>0 and @version='${VERSION_NUMBERS}']"
     "a requestedExecutionLevel asInvoker, with uiAccess false|${root}/*[local-name()='trustInfo' and ${asm3}]/*[local-name()='security' and ${asm3}]/*[local-name()='requestedPrivileges' and ${asm3}]/*[local-name()='requestedExecutionLevel' and ${asm3} and @level='asInvoker' and @uiAccess='false']"
     "a supported Windows version|${root}/*[local-name()='compatibility' and ${compatibility}]/*[local-name()='application' and ${compatibility}]/*[local-name()='supportedOS' and ${compatibility} and string-length(@Id)=38]")
   foreach(requirement IN LISTS requirements)
@@ -49,14 +50,14 @@ function(check_manifest file resources)
   endforeach()
 endfunction()
 
-string(REPLACE "." ", " version_numbers "${VERSION}")
+string(REPLACE "." ", " version_numbers "${VERSION_NUMBERS}")
 foreach(file IN LISTS FILES)
   tool_output(resources "${RC_COMPILER}" -i "${file}" -O rc)
   cmake_path(GET file FILENAME name)
   literal_pattern("${name}" name_pattern)
   literal_pattern("${VERSION}" version)
-  expect("${resources}" "\n FILEVERSION ${version_numbers}, 0\n" "${file}: no FILEVERSION ${VERSION}")
-  expect("${resources}" "\n PRODUCTVERSION ${version_numbers}, 0\n" "${file}: no PRODUCTVERSION ${VERSION}")
+  expect("${resources}" "\n FILEVERSION ${version_numbers}\n" "${file}: no FILEVERSION ${VERSION_NUMBERS}")
+  expect("${resources}" "\n PRODUCTVERSION ${version_numbers}\n" "${file}: no PRODUCTVERSION ${VERSION_NUMBERS}")
   expect("${resources}" "VALUE \"FileVersion\", \"${version}\"" "${file}: no FileVersion string ${VERSION}")
   expect("${resources}" "VALUE \"ProductVersion\", \"${version}\"" "${file}: no ProductVersion string ${VERSION}")
   expect("${resources}" "VALUE \"ProductName\", \"Kestrane\"" "${file}: no ProductName")

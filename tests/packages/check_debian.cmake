@@ -8,7 +8,8 @@ cmake_minimum_required(VERSION 3.25)
 #    run path (READELF reads them);
 #  - the library's packages (named MULTI_ARCH) are Multi-Arch: same, and so
 #    are their -dbgsym packages;
-#  - the program's package depends on the library's from version VERSION on,
+#  - the program's package depends on the library's from version MINIMUM on
+#    (that of its newest export, cmake/exports.cmake),
 #    without a Debian revision, as the library's shlibs and symbols files
 #    say, and on the C library, all by the names of the packages' own
 #    architecture (none of a cross compiler's); dpkg-gensymbols accepts the
@@ -96,8 +97,9 @@ if(NOT EXISTS "${tree_${library_package}}/usr/${LIBDIR}" OR NOT IS_SYMLINK
 endif()
 tool_output(shlibs dpkg-deb --info "${deb_${library_package}}" shlibs)
 literal_pattern("${VERSION}" version)
-expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${version}\\)\n$"
-  "${library_package}'s shlibs file is not \"libKestrane ${VERSION_MAJOR} ${library_package} (>= ${VERSION})\": ${shlibs}")
+literal_pattern("${MINIMUM}" minimum)
+expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${minimum}\\)\n$"
+  "${library_package}'s shlibs file is not \"libKestrane ${VERSION_MAJOR} ${library_package} (>= ${MINIMUM})\": ${shlibs}")
 # The symbols file, which dpkg-gensymbols holds against the library, failing
 # on any symbol more or less.
 tool_output(symbols dpkg-deb --info "${deb_${library_package}}" symbols)
@@ -116,9 +118,9 @@ if(NOT result EQUAL 0)
 endif()
 string(REGEX MATCH "(^|\n)Depends: ([^\n]*)" unused "${control_${program_package}}")
 set(depends "${CMAKE_MATCH_2}")
-if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${version}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
+if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${minimum}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
   message(SEND_ERROR "${program_package} depends on \"${depends}\", "
-    "not on ${library_package} (>= ${VERSION}) and libc6")
+    "not on ${library_package} (>= ${MINIMUM}) and libc6")
 endif()
 if(depends MATCHES "[^ ,]+(:[a-z0-9]+|-cross)( |,|$)")
   message(SEND_ERROR "${program_package} depends on ${CMAKE_MATCH_0}, a package of the build machine's")

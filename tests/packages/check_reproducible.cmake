@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 # The first build is of a clone of SOURCE_DIR (FROM_GIT: of its last commit,
 # not of work in progress) or else of a copy of the files that its
 # source-package.cmake lists; the second of the source package made from the
-# first (VERSION; a copy again outside git), unpacked inside an unrelated git
+# first (VERSION, COMMITS_SINCE_RELEASE; a copy again outside git), unpacked inside an unrelated git
 # repository, whose own commit must not count. Neither build is given
 # SOURCE_DATE_EPOCH: each takes it from the commit or the source package.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
@@ -46,7 +46,8 @@ run_tool(git -C "${unrelated}" add README)
 run_tool("${CMAKE_COMMAND}" -E env GIT_AUTHOR_DATE=2001-02-03T04:05:06Z GIT_COMMITTER_DATE=2001-02-03T04:05:06Z
   git -C "${unrelated}" -c user.name=Someone -c user.email=someone@example.org commit --quiet -m "Another project")
 if(FROM_GIT)
-  run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${first_tree}" "-DVERSION=${VERSION}" "-DDESTINATION=${WORK_DIR}/source"
+  run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${first_tree}" "-DVERSION=${VERSION}"
+    "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DDESTINATION=${WORK_DIR}/source"
     -P "${first_tree}/cmake/make-source-package.cmake")
   file(ARCHIVE_EXTRACT INPUT "${WORK_DIR}/source/Kestrane-${VERSION}-source.tar.gz" DESTINATION "${unrelated}")
 else()

@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # In a clone SOURCE_DIR (FROM_GIT), makes the source package of its commit in
 # WORK_DIR, twice, and fails unless both are the same bytes, and the package
 # holds exactly the files that git tracks and source-package.cmake, which
-# records the version VERSION, the time of the commit and that list of files.
+# records the version VERSION, the commit COMMIT and the commits since the
+# release COMMITS_SINCE_RELEASE, the time of the commit and that list of files.
 # In sources unpacked from the source package (not FROM_GIT), fails unless
 # SOURCE_DIR holds every file that its source-package.cmake lists.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
@@ -23,6 +24,7 @@ set(digests "")
 foreach(attempt IN ITEMS first second)
   file(REMOVE_RECURSE "${WORK_DIR}/${attempt}")
   run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DVERSION=${VERSION}"
+    "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}"
     "-DDESTINATION=${WORK_DIR}/${attempt}" -P "${SOURCE_DIR}/cmake/make-source-package.cmake")
   file(SHA256 "${WORK_DIR}/${attempt}/${name}.tar.gz" digest)
   list(APPEND digests ${digest})
@@ -36,7 +38,8 @@ endif()
 
 tool_output(listing "${CMAKE_COMMAND}" -E tar tf "${archive}")
 string(REGEX MATCHALL "[^\n]*[^/\n]\n" packed "${listing}")  # files, not folders
-list(TRANSFORM packed REPLACE "^${name}/([^\n]*)\n$" "\\1")
+literal_pattern("${name}" name_pattern)  # (a version after a release has a "+")
+list(TRANSFORM packed REPLACE "^${name_pattern}/([^\n]*)\n$" "\\1")
 tool_output(tracked git -C "${SOURCE_DIR}" ls-tree -r --name-only HEAD)
 string(REGEX MATCHALL "[^\n]+" tracked "${tracked}")
 set(expected ${tracked} source-package.cmake)
@@ -55,9 +58,12 @@ file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${WORK_DIR}/unpacked" PATTE
 include("${WORK_DIR}/unpacked/${name}/source-package.cmake")
 tool_output(date git -C "${SOURCE_DIR}" log -1 --format=%ct)
 string(STRIP "${date}" date)
-if(NOT kestrane_source_version STREQUAL VERSION OR NOT kestrane_source_date_epoch STREQUAL date
-   OR NOT kestrane_source_files STREQUAL tracked)
-  message(SEND_ERROR "source-package.cmake records version ${kestrane_source_version}, time "
+if(NOT kestrane_source_version STREQUAL VERSION OR NOT kestrane_source_commit STREQUAL COMMIT
+   OR NOT kestrane_source_commits_since_release STREQUAL COMMITS_SINCE_RELEASE
+   OR NOT kestrane_source_date_epoch STREQUAL date OR NOT kestrane_source_files STREQUAL tracked)
+  message(SEND_ERROR "source-package.cmake records version ${kestrane_source_version}, commit "
+    "${kestrane_source_commit} (${kestrane_source_commits_since_release} since the release), time "
     "${kestrane_source_date_epoch} and the files ${kestrane_source_files}, not version ${VERSION}, "
-    "the commit's time ${date} and the files that git tracks: ${tracked}")
+    "commit ${COMMIT} (${COMMITS_SINCE_RELEASE}), the commit's time ${date} and the files that git "
+    "tracks: ${tracked}")
 endif()
