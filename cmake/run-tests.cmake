@@ -3,6 +3,8 @@
 #   package            Linux x86-64 release: the main suite with g++, every text
 #                      field, valgrind's memcheck, the release checks, then the
 #                      Debian packages and the TGZ
+#   package in French  its suite once more (less every text field and the second
+#                      build) in the locale fr_FR.UTF-8, whose tools speak French
 #   windows-package    32-bit Windows on x86 release: its suite under Wine, ZIPs
 #   windows64-package  64-bit Windows on x64 release: its suite under Wine, ZIPs
 #   aarch64 armhf armel i386 mipsel mips64el ppc64el s390x
@@ -74,6 +76,16 @@ have_tools(package "cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind
   found g++ ninja valgrind abidiff abidw clang++ pkg-config meson lintian dpkg-shlibdeps file git)
 if(found)
   workflow(package)
+  # Every check must read the tools' messages in a form that the locale does
+  # not change; binutils' translations (binutils-common) make readelf's French.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=fr_FR.UTF-8 readelf --help OUTPUT_VARIABLE help)
+  if(help MATCHES "Afficher les informations")
+    run("package in French" "${CMAKE_COMMAND}" -E env LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
+      "${CMAKE_CTEST_COMMAND}" --preset package -LE "exhaustive|reproducible")
+  else()
+    message(SEND_ERROR "Step package in French needs the locale fr_FR.UTF-8 (tools/install-packages test makes it)")
+    list(APPEND failed "package in French")
+  endif()
 endif()
 
 have_tools(windows-package "g++-mingw-w64-i686-posix wine wine32:i386 (after dpkg --add-architecture i386)"

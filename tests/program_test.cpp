@@ -48,11 +48,32 @@ TEST(Program, PrintsTheConvertedTextAndOneWarningAfterThePause) {
       << "the fresh record's check must not warn";
 }
 
-TEST(Program, IgnoresItsArguments) {
-  const ProgramRun run = RunProgram(NURVASK_PROGRAM, {"--help", "-v", "", "Converted number is:"});
+struct ArgumentsCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const ArgumentsCase& arguments, std::ostream* os) {
+  *os << arguments.name << ":";
+  for (const std::string& argument : arguments.arguments) {
+    *os << " " << Quoted(argument);
+  }
+}
+
+class Arguments : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(Arguments, AreIgnored) {
+  const ProgramRun run = RunProgram(NURVASK_PROGRAM, GetParam().arguments);
   ExpectCleanExit(run);
   EXPECT_EQ(run.output, kOutput);
 }
+
+// One argument, as a count of exactly two would see it, and an empty one.
+INSTANTIATE_TEST_SUITE_P(
+    Program, Arguments,
+    ::testing::Values(ArgumentsCase{"One", {"--help"}}, ArgumentsCase{"OneEmpty", {""}},
+                      ArgumentsCase{"Several", {"--help", "-v", "", "Converted number is:"}}),
+    [](const auto& test) { return test.param.name; });
 
 class UnwritableOutput : public ::testing::TestWithParam<Output> {};
 

@@ -91,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         IntegrityCase{"ValueIsSigned", Record("255\0"sv, 3, -1), ValueMismatch},
         IntegrityCase{"NegativeValue", Record("-1\0\0"sv, 3, -1), 0},
         IntegrityCase{"TruncatedNegative", Record("-12\0"sv, 3, -120), ValueMismatch},
-        IntegrityCase{"NonAsciiIsNotWhiteSpace", Record("\2405\0\0"sv, 3, 5), ValueMismatch}),
+        IntegrityCase{"NonAsciiIsNotWhiteSpace", Record("\2405\0\0"sv, 3, 5), ValueMismatch},
+        // A text without a terminator ends with the field: a digit in the
+        // limit byte after it is no part of the number.
+        IntegrityCase{"UnterminatedThenADigit", Record("   1"sv, '0', 1), TextTooLong | LimitChanged},
+        IntegrityCase{"UnterminatedDigitsThenADigit", Record("0000"sv, '7', 7), TextTooLong | LimitChanged | ValueMismatch},
+        IntegrityCase{"UnterminatedSignThenADigit", Record("   -"sv, '5', -5), TextTooLong | LimitChanged | ValueMismatch}),
     [](const auto& test) { return test.param.name; });
 // clang-format on
 

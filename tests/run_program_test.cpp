@@ -91,10 +91,17 @@ INSTANTIATE_TEST_SUITE_P(RunProgram, ProgramEnvironment,
                                            EnvironmentCase{"ReplacedByEmpty", "", ""}),
                          [](const auto& test) { return test.param.name; });
 
-TEST(RunProgram, ThrowsTheSystemsReasonWhenTheProgramCannotStart) {
 #if defined(KESTRANE_PROGRAM_LAUNCHER)
-  GTEST_SKIP() << "the launcher starts, and reports that it cannot run the program";
-#endif
+// The launcher (qemu-user) starts, and it is what reports that it cannot run
+// the program: with its exit status, 1, and nothing on standard output.
+TEST(RunProgram, GivesTheLaunchersFailureWhenTheProgramCannotStart) {
+  const ProgramRun run = RunProgram("/no such folder/program");
+  EXPECT_TRUE(run.exited) << "ended by " << run.status;
+  EXPECT_EQ(run.status, 1) << run.errors;
+  EXPECT_EQ(run.output, "");
+}
+#else
+TEST(RunProgram, ThrowsTheSystemsReasonWhenTheProgramCannotStart) {
   try {
     RunProgram("/no such folder/program");
     FAIL() << "RunProgram returned";
@@ -112,5 +119,6 @@ TEST(RunProgram, ThrowsTheSystemsReasonWhenTheProgramCannotStart) {
 #endif
   }
 }
+#endif
 
 }  // namespace

@@ -1,10 +1,54 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless each PE file of FILES carries a version resource for VERSION
-# (its text) and VERSION_NUMBERS (major.minor.patch.tweak) that names the product and the file itself, and PROGRAM
-# also an application manifest that runs it as the invoking user. Read with
+# (its text) and VERSION_NUMBERS (major.minor.patch.tweak) that names the
+# product and the file itself, and PROGRAM also an application manifest of
+# VERSION_NUMBERS that runs it as the invoking user: well-formed
+# XML (Windows refuses to start a program whose manifest is not; Wine ignores
+# it), read with XMLLINT, with the elements that Windows requires. Read with
 # windres (RC_COMPILER), which turns a file's resources back into .rc text.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
+# Fails unless the manifest in `resources` (windres' .rc text) is well-formed
+# and has the elements that Windows requires.
+function(check_manifest file resources)
+  # Its bytes, one string literal to a line, with "" for a quote.
+  if(NOT resources MATCHES "\n1 24 /\\* RT_MANIFEST \\*/\nBEGIN\n((  \"[^\n]*\"\n)*)END\n")
+    message(SEND_ERROR "${file}: no application manifest")
+    return()
+  endif()
+  string(REGEX REPLACE "(^|\n)  \"([^\n]*)\"" "\\1\\2" manifest "${CMAKE_MATCH_1}")
+  string(REPLACE "\n" "" manifest "${manifest}")
+  string(REPLACE "\\n" "\n" manifest "${manifest}")
+  string(REPLACE "\"\"" "\"" manifest "${manifest}")
+  cmake_path(GET file FILENAME name)
+  set(copy "${WORK_DIR}/${name}.manifest")
+  file(WRITE "${copy}" "${manifest}")
+  execute_process(COMMAND "${XMLLINT}" --noout "${copy}" RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(SEND_ERROR "${file}: the manifest is not well-formed XML, which Windows refuses to start:\n${errors}")
+    return()
+  endif()
+  # What a program's manifest must hold, as XPath (names in their namespaces).
+  set(asm "namespace-uri()='urn:schemas-microsoft-com:asm.v1'")
+  set(asm3 "namespace-uri()='urn:schemas-microsoft-com:asm.v3'")
+  set(compatibility "namespace-uri()='urn:schemas-microsoft-com:compatibility.v1'")
+  set(root "/*[local-name()='assembly' and ${asm}]")
+  set(requirements
+    "the root element assembly, of manifestVersion 1.0|${root}[@manifestVersion='1.0']"
+    "first an assemblyIdentity of type win32, with a name, of version ${VERSION_NUMBERS}|${root}/*[1][local-name()='assemblyIdentity' and ${asm} and @type='win32' and string-length(@name)>0 and @version='${VERSION_NUMBERS}']"
+    "a requestedExecutionLevel asInvoker, with uiAccess false|${root}/*[local-name()='trustInfo' and ${asm3}]/*[local-name()='security' and ${asm3}]/*[local-name()='requestedPrivileges' and ${asm3}]/*[local-name()='requestedExecutionLevel' and ${asm3} and @level='asInvoker' and @uiAccess='false']"
+    "a supported Windows version|${root}/*[local-name()='compatibility' and ${compatibility}]/*[local-name()='application' and ${compatibility}]/*[local-name()='supportedOS' and ${compatibility} and string-length(@Id)=38]")
+  foreach(requirement IN LISTS requirements)
+    string(REGEX MATCH "^([^|]*)\\|(.*)$" unused "${requirement}")
+    set(what "${CMAKE_MATCH_1}")
+    tool_output(found "${XMLLINT}" --xpath "boolean(${CMAKE_MATCH_2})" "${copy}")
+    string(STRIP "${found}" found)
+    if(NOT found STREQUAL "true")
+      message(SEND_ERROR "${file}: the manifest lacks ${what}")
+    endif()
+  endforeach()
+endfunction()
 
 string(REPLACE "." ", " version_numbers "${VERSION_NUMBERS}")
 foreach(file IN LISTS FILES)
@@ -21,8 +65,6 @@ foreach(file IN LISTS FILES)
   expect("${resources}" "VALUE \"FileDescription\", \"[^\"]+\"" "${file}: no FileDescription")
   expect("${resources}" "VALUE \"LegalCopyright\", \"Copyright [^\"]+\"" "${file}: no LegalCopyright")
   if(file STREQUAL PROGRAM)
-    expect("${resources}" "\n1 24 /\\* RT_MANIFEST \\*/\n" "${file}: no application manifest")
-    expect("${resources}" "requestedExecutionLevel level=\"\"asInvoker\"\"" "${file}: the manifest does not ask for asInvoker")
-    expect("${resources}" "supportedOS Id=" "${file}: the manifest names no supported Windows version")
+    check_manifest("${file}" "${resources}")
   endif()
 endforeach()

@@ -10,21 +10,26 @@
 include("${CMAKE_CURRENT_LIST_DIR}/debug_copy.cmake")
 
 function(check_stack_protector_options file)
+  string(JOIN "|" folders ${SOURCE_FOLDERS})
+  # A compile unit of the project's own, its source the second group (the name
+  # as objdump prints it, after a string-table offset if it has one).
+  set(own_unit "DW_AT_name *: (\\([^)]*\\): )?\\./((${folders})/[^\n]*)")
   execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
     OUTPUT_VARIABLE units ERROR_QUIET)
-  if(NOT units MATCHES "DW_TAG_compile_unit")
-    message(STATUS "${file} calls no __stack_chk_fail and has no debug information (built without -g): "
-      "reading a copy built with -g")
+  # (The units of a toolchain's runtime linked in, such as MinGW-w64's C
+  # runtime in a DLL, come with -g or without it.)
+  if(NOT units MATCHES "${own_unit}")
+    message(STATUS "${file} calls no __stack_chk_fail and has no debug information of its own "
+      "sources (built without -g): reading a copy built with -g")
     debug_copy_of("${file}" file)
     execute_process(COMMAND "${DWARF_OBJDUMP}" --dwarf=info --dwarf-depth=1 "${file}"
       OUTPUT_VARIABLE units ERROR_QUIET)
   endif()
   string(REPLACE "DW_TAG_compile_unit" ";" units "${units}")
-  string(JOIN "|" folders ${SOURCE_FOLDERS})
   set(own 0)
   set(unprotected FALSE)
   foreach(unit IN LISTS units)
-    if(NOT unit MATCHES "DW_AT_name *: (\\([^)]*\\): )?\\./((${folders})/[^\n]*)")
+    if(NOT unit MATCHES "${own_unit}")
       continue()
     endif()
     set(source "${CMAKE_MATCH_2}")

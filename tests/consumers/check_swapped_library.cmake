@@ -5,6 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # place of its own. Fails unless the loader refuses to start it with its own
 # message that PROGRAM's symbol version is not found: a non-zero exit, and
 # nothing on standard output.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 set(ENV{LD_LIBRARY_PATH} "${LIBRARY_DIR}")
 execute_process(COMMAND "${PROGRAM}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -5,6 +5,8 @@ cmake_minimum_required(VERSION 3.25)
 # INCLUDE_DIRS. With REFUSAL empty, fails unless it compiles. Otherwise fails
 # unless the compiler stops with exactly one error, the header's own #error,
 # whose message starts with REFUSAL.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/probe.cpp" "#include <kestrane/kestrane.h>\n")
 separate_arguments(command UNIX_COMMAND "${COMPILE}")

@@ -14,6 +14,8 @@ cmake_minimum_required(VERSION 3.25)
 #    say, and on the C library, all by the names of the packages' own
 #    architecture (none of a cross compiler's); dpkg-gensymbols accepts the
 #    symbols file;
+#  - the development package depends on the library's of exactly its own
+#    version, as ${binary:Version} gives it: its header and link fit no other;
 #  - each -dbgsym package holds the debug information of its package's
 #    binaries, which have none themselves;
 #  - pkg-config's flags for the installed package are only -lKestrane;
@@ -122,6 +124,16 @@ if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${minimum}\\)(,|$)" OR NO
 endif()
 if(depends MATCHES "[^ ,]+(:[a-z0-9]+|-cross)( |,|$)")
   message(SEND_ERROR "${program_package} depends on ${CMAKE_MATCH_0}, a package of the build machine's")
+endif()
+
+string(REGEX MATCH "(^|\n)Version: ([^\n]*)" unused "${control_${development_package}}")
+set(development_version "${CMAKE_MATCH_2}")
+literal_pattern("${development_version}" development_version_pattern)
+string(REGEX MATCH "(^|\n)Depends: ([^\n]*)" unused "${control_${development_package}}")
+set(depends "${CMAKE_MATCH_2}")
+if(NOT depends MATCHES "(^|, )${library_package} \\(= ${development_version_pattern}\\)(,|$)")
+  message(SEND_ERROR "${development_package} depends on \"${depends}\", "
+    "not on ${library_package} (= ${development_version}), of its own version")
 endif()
 
 # The versions that the packages show, each against VERSION.

@@ -14,6 +14,7 @@
 # /usr.
 #   tests/packages/check_debian_install.sh PACKAGE_DIR [OTHER_DIR]
 set -Eeuo pipefail
+export LC_ALL=C  # the tools' messages in English, as the checks read them
 trap 'echo "$0: line $LINENO failed ($?): $BASH_COMMAND" >&2' ERR
 packages_dir=$1
 other_dir=${2:-}

@@ -2,6 +2,12 @@
 # Helpers for the test scripts (cmake -P) that run tools and read what they
 # print.
 
+# Tools translate their messages into the user's language (readelf's "Library
+# runpath" is "Bibliothèque runpath" in French): every tool that a script
+# including this one runs, and all that those run, speak the C locale's
+# English, which the checks read.
+set(ENV{LC_ALL} C)
+
 # Sets `out` to what the command ARGN prints on its standard output. A command
 # that fails ends the check, showing all that it printed.
 function(tool_output out)

@@ -125,7 +125,10 @@ class ChildStart {
 
   [[noreturn]] void Failed(ChildCall call) const {
     const StartFailure failure{call, errno};
-    static_cast<void>(::write(statusFd_, &failure, sizeof failure));
+    // A report that is lost leaves the parent the status 127 alone, as a shell
+    // gives for a program that it cannot start. (A cast to void does not
+    // silence glibc's warn_unused_result.)
+    [[maybe_unused]] const ssize_t written = ::write(statusFd_, &failure, sizeof failure);
     ::_exit(127);
   }
   int Open(const char* path, int flags) const {
