@@ -16,12 +16,14 @@ set(kestrane_export_table
   "GetValue|KESTRANE_1|1.1.0"
   "ValidateDataIntegrity|KESTRANE_1|1.1.0")
 
-# kestrane_exports, the names; for each, kestrane_export_since_<name>, the
+# kestrane_exports, the names; for each, kestrane_export_first_<name>, its
+# first release, and kestrane_export_since_<name>, the
 # Debian version of the library that a program linked to it needs: its first
 # release, or where that is still to come, this build's own version
 # (kestrane_version, version.cmake, which sorts after every release so far);
 # kestrane_exports_since, that of the newest export (the shlibs file's), and
-# kestrane_export_node_since, that of the oldest (the node's own).
+# kestrane_export_node_since, that of the oldest (the node's own), whose
+# first release is kestrane_export_node_first.
 function(kestrane_since first out)
   if(first VERSION_GREATER PROJECT_VERSION)
     set(${out} "${kestrane_version}" PARENT_SCOPE)
@@ -41,6 +43,7 @@ foreach(export IN LISTS kestrane_export_table)
       "the library's version script has the one node KESTRANE_${PROJECT_VERSION_MAJOR}")
   endif()
   list(APPEND kestrane_exports ${name})
+  set(kestrane_export_first_${name} ${first})
   kestrane_since(${first} kestrane_export_since_${name})
   if(NOT DEFINED newest OR first VERSION_GREATER newest)
     set(newest ${first})
@@ -51,6 +54,7 @@ foreach(export IN LISTS kestrane_export_table)
 endforeach()
 kestrane_since(${newest} kestrane_exports_since)
 kestrane_since(${oldest} kestrane_export_node_since)
+set(kestrane_export_node_first ${oldest})
 unset(newest)
 unset(oldest)
 

@@ -2,15 +2,13 @@
 # What `cpack` makes of the installed tree:
 #   Windows  a ZIP of the tree, stripped, and a -debug.zip of its debug
 #            information (split-debug-info.cmake)
-#   Linux    a TGZ of the relocatable tree, and Debian packages: libkestrane1
-#            (the shared library), libkestrane-dev (header, link, CMake and
-#            pkg-config files) and nurvask (the program), with their -dbgsym
-#            packages (packaging/debian/packages.cmake)
-# (The source package is made apart, by the kestrane_source_package target.)
+#   Linux    a TGZ of the relocatable tree
+# (The Debian packages are debhelper's, made by the kestrane_debian_packages
+# target, cmake/debian-packages.cmake; the source package is made apart, by
+# the kestrane_source_package target.)
 # Every file in them takes its time from the build's SOURCE_DATE_EPOCH
 # (reproducible.cmake), so that a build of one commit packs the same bytes
 # anywhere.
-include(CPackComponent)
 
 set(CPACK_PACKAGE_NAME Kestrane)
 set(CPACK_PACKAGE_VENDOR "The Kestrane authors")
@@ -42,9 +40,8 @@ if(WIN32)
   set(CPACK_KESTRANE_DEBUG_DIRS "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" "${PROJECT_BINARY_DIR}/mingw-runtime-debug")
 else()
   set(kestrane_platform ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
-  set(CPACK_GENERATOR TGZ DEB)
-  # The archive's binaries are stripped (the Debian packages' keep their debug
-  # information apart); a Windows tree strips its own.
+  set(CPACK_GENERATOR TGZ)
+  # The archive's binaries are stripped; a Windows tree strips its own.
   set(CPACK_STRIP_FILES ON)
 endif()
 # (The package tests find the debug archive by this name.)
@@ -56,34 +53,8 @@ set(CPACK_PACKAGE_FILE_NAME "${kestrane_package_file_name}")
 # KESTRANE_DEBUG_ARCHIVE set, packs that into an archive of its own
 # (cpack-project-config.cmake), which unpacks over the release's folder.
 
-# The packages' descriptions: a synopsis line, then the text that Debian shows.
-set(kestrane_library_about "\
-Kestrane keeps one process-wide value record, a signed 8-bit value with a
-text field for its decimal form and a limit byte, and exports five operations
-on it: ${kestrane_exports_in_words}.")
-cpack_add_component(Kestrane_Runtime
-  DESCRIPTION "Kestrane value record library
-${kestrane_library_about}
-.
-This package holds the shared library.")
-cpack_add_component(Kestrane_Development DEPENDS Kestrane_Runtime
-  DESCRIPTION "Kestrane value record library - development files
-${kestrane_library_about}
-.
-This package holds what C++17 programs need to use it: the header, the
-library's link, and the files that CMake's find_package(Kestrane) and
-pkg-config read.")
-cpack_add_component(Kestrane_Program DEPENDS Kestrane_Runtime
-  DESCRIPTION "console program that runs the Kestrane value record sequence
-Nurvask runs one fixed sequence against the Kestrane library: it resets the
-record, stores -120, checks it, pauses for ${nurvask_pause_milliseconds} milliseconds, converts the
-value to its decimal text, prints that text after \"${nurvask_result_prefix}\",
-and checks the record again, printing \"${nurvask_integrity_warning}\"
-after each check that fails.")
-cpack_add_component(Kestrane_Documents)
-
 if(NOT WIN32)
-  include(packaging/debian/packages.cmake)
+  include(cmake/debian-packages.cmake)
 endif()
 
 # Settings for each generator in turn, the last touches to the staged files
@@ -92,8 +63,7 @@ endif()
 configure_file(cmake/cpack-project-config.cmake.in CPackProjectConfig.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
-set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-post-build.cmake"
-  "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake")
 
 # The source package is git archive's, of the commit (make-source-package.cmake),
 # not cpack's of the source folder:

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Packs the build tree BUILD_DIR (configuration CONFIG) with CPACK into Debian
-# packages in WORK_DIR and fails unless
-#  - they are the packages PACKAGES, and lintian reports no error and no
-#    warning on them (overrides listed with their reasons in packaging/debian/);
+# Fails unless the Debian packages in PACKAGES_DIR (the kestrane_debian_packages
+# target's, unpacked in WORK_DIR)
+#  - are the packages PACKAGES, and lintian reports no error and no warning on
+#    them (overrides listed with their reasons in packaging/debian/);
 #  - the library is in the folder LIBDIR (multiarch), and no ELF file has a
 #    run path (READELF reads them);
 #  - the library's packages (named MULTI_ARCH) are Multi-Arch: same, and so
@@ -13,7 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 #    without a Debian revision, as the library's shlibs and symbols files
 #    say, and on the C library, all by the names of the packages' own
 #    architecture (none of a cross compiler's); dpkg-gensymbols accepts the
-#    symbols file;
+#    symbols file, which gives each symbol the minimum version of the build's
+#    symbols file SYMBOLS (from cmake/exports.cmake);
 #  - the development package depends on the library's of exactly its own
 #    version, as ${binary:Version} gives it: its header and link fit no other;
 #  - each -dbgsym package holds the debug information of its package's
@@ -25,8 +26,7 @@ cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-run_tool("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -D "CPACK_BUILD_CONFIG=${CONFIG}" -B "${WORK_DIR}")
-file(GLOB debs "${WORK_DIR}/*.deb" "${WORK_DIR}/*.ddeb")
+file(GLOB debs "${PACKAGES_DIR}/*.deb")
 set(names "")
 foreach(deb IN LISTS debs)
   cmake_path(GET deb FILENAME file_name)
@@ -41,7 +41,8 @@ endforeach()
 list(SORT names)
 list(SORT PACKAGES)
 if(NOT names STREQUAL PACKAGES)
-  message(FATAL_ERROR "cpack made the packages ${names}, not ${PACKAGES}")
+  message(FATAL_ERROR "${PACKAGES_DIR} holds the packages ${names}, not ${PACKAGES} "
+    "(the kestrane_debian_packages target makes them)")
 endif()
 
 expect_lintian_clean("the packages" ${debs})
@@ -104,6 +105,16 @@ expect("${shlibs}" "^libKestrane ${VERSION_MAJOR} ${library_package} \\(>= ${min
 # on any symbol more or less.
 tool_output(symbols dpkg-deb --info "${deb_${library_package}}" symbols)
 file(WRITE "${WORK_DIR}/symbols" "${symbols}")
+file(STRINGS "${SYMBOLS}" expected_symbols REGEX "^ ")
+file(STRINGS "${WORK_DIR}/symbols" shipped_symbols REGEX "^ ")
+list(SORT expected_symbols)
+list(SORT shipped_symbols)
+if(NOT shipped_symbols STREQUAL expected_symbols)
+  list(JOIN shipped_symbols "\n" shipped_symbols)
+  list(JOIN expected_symbols "\n" expected_symbols)
+  message(SEND_ERROR "${library_package}'s symbols file says\n${shipped_symbols}\nnot, as cmake/exports.cmake "
+    "gives them (${SYMBOLS}),\n${expected_symbols}")
+endif()
 string(REGEX MATCH "(^|\n)Version: ([^\n]*)" unused "${control_${library_package}}")
 set(package_version "${CMAKE_MATCH_2}")
 string(REGEX MATCH "(^|\n)Architecture: ([^\n]*)" unused "${control_${library_package}}")

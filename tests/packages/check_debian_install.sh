@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages in PACKAGE_DIR with dpkg (the .deb files, not
-# the -dbgsym .ddeb ones), and beside them the library's packages of another
+# Installs the Debian packages in PACKAGE_DIR with dpkg (but the -dbgsym
+# ones), and beside them the library's packages of another
 # architecture from OTHER_DIR when given (Multi-Arch: same lets both be
 # installed; dpkg refuses if any file they share differs). Checks that no
 # installed ELF file has a run path, runs Nurvask from /usr/bin (and the
@@ -33,14 +33,14 @@ expect_output() {
   fi
 }
 
-mapfile -t debs < <(find "$packages_dir" -maxdepth 1 -name '*.deb' | sort)
+mapfile -t debs < <(find "$packages_dir" -maxdepth 1 -name '*.deb' ! -name '*-dbgsym_*' | sort)
 if [ ${#debs[@]} -eq 0 ]; then
   echo "$0: no Debian package in $packages_dir" >&2
   exit 1
 fi
 if [ -n "$other_dir" ]; then
   # Its program is the same file as this one's; it runs from where it is unpacked.
-  mapfile -t other < <(find "$other_dir" -maxdepth 1 -name '*.deb' | sort)
+  mapfile -t other < <(find "$other_dir" -maxdepth 1 -name '*.deb' ! -name '*-dbgsym_*' | sort)
   for deb in "${other[@]}"; do
     if [ "$(dpkg-deb --field "$deb" Multi-Arch)" = same ]; then
       debs+=("$deb")

@@ -1,21 +1,20 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
-# Cross-builds the sources SOURCE_DIR in WORK_DIR with the toolchain file
-# TOOLCHAIN_FILE (configuration CONFIG, generator GENERATOR), packs its Debian
-# packages, and fails unless lintian finds no error and no warning on them,
-# each says Architecture: ARCHITECTURE, and each
+# Builds the Debian packages of the sources SOURCE_DIR (FROM_GIT, VERSION,
+# COMMITS_SINCE_RELEASE, SOURCE_DATE_EPOCH as the kestrane_debian_packages
+# target has them) for ARCHITECTURE into WORK_DIR, as that target does
+# (cmake/make-debian-packages.cmake), and fails unless lintian finds no error
+# and no warning on them, each says Architecture: ARCHITECTURE, and each
 # Multi-Arch: same package among them and this build's packages in
-# NATIVE_PACKAGES (Package.DebianPackagesAreSound's) holds the same bytes as
-# its namesake in every file that both hold: so dpkg installs them side by side.
+# NATIVE_PACKAGES holds the same bytes as its namesake in every file that both
+# hold: so dpkg installs them side by side.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-set(build "${WORK_DIR}/build")
-run_tool("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}"
-  "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}" "-DCMAKE_BUILD_TYPE=${CONFIG}" -DCMAKE_INSTALL_PREFIX=/usr
-  -DBUILD_TESTING=OFF)
-run_tool("${CMAKE_COMMAND}" --build "${build}")
-run_tool(cpack -G DEB --config "${build}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
+run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DFROM_GIT=${FROM_GIT}" "-DVERSION=${VERSION}"
+  "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DSOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH}"
+  "-DARCHITECTURE=${ARCHITECTURE}" "-DDESTINATION=${WORK_DIR}/packages"
+  -P "${SOURCE_DIR}/cmake/make-debian-packages.cmake")
 
 # Each package's files and links, relative to its root, in files_<tree>.
 function(unpack deb tree)
@@ -25,7 +24,7 @@ function(unpack deb tree)
   set(files_${tree} "${files}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB debs "${WORK_DIR}/packages/*.deb" "${WORK_DIR}/packages/*.ddeb")
+file(GLOB debs "${WORK_DIR}/packages/*.deb")
 expect_lintian_clean("the ${ARCHITECTURE} packages" ${debs})
 set(compared "")
 foreach(deb IN LISTS debs)
