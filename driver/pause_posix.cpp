@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <optional>
 
 #include "pause.h"
 
@@ -38,14 +39,13 @@ constexpr int kVainTries = 10;
 
 // The clock that steady_clock reads, but with its failure shown:
 // steady_clock::now() would hand back whatever a failed reading left.
-bool ReadClock(steady_clock::time_point& now) noexcept {
+std::optional<steady_clock::time_point> ReadClock() noexcept {
   timespec reading{};
   if (::clock_gettime(CLOCK_MONOTONIC, &reading) != 0) {
-    return false;
+    return std::nullopt;
   }
-  now = steady_clock::time_point{std::chrono::duration_cast<steady_clock::duration>(
+  return steady_clock::time_point{std::chrono::duration_cast<steady_clock::duration>(
       seconds{reading.tv_sec} + nanoseconds{reading.tv_nsec})};
-  return true;
 }
 
 // Waits up to `rest`, at most kLongestWait, as `how` says. 0 when it waited all
@@ -126,13 +126,14 @@ void PauseWithoutClock(steady_clock::duration rest) noexcept {
 // one wait; a call fails for good when it fails otherwise, or keeps failing
 // with EINTR at once.
 void Pause(std::chrono::milliseconds duration) {
-  steady_clock::time_point now;
-  if (!ReadClock(now)) {
+  const std::optional<steady_clock::time_point> start = ReadClock();
+  if (!start) {
     // The same length as from a reading: none for zero or less, and at most
     // the clock's range.
     PauseWithoutClock(PauseEnd(steady_clock::time_point{}, duration).time_since_epoch());
     return;
   }
+  steady_clock::time_point now = *start;
   const steady_clock::time_point end = PauseEnd(now, duration);
   Wait how = Wait::Sleep;
   int vain = 0;
@@ -140,10 +141,12 @@ void Pause(std::chrono::milliseconds duration) {
     steady_clock::duration rest = std::min<steady_clock::duration>(end - now, kLongestWait);
     const int error = WaitFor(how, rest);
     const steady_clock::time_point before = now;
-    if (!ReadClock(now)) {
+    const std::optional<steady_clock::time_point> reading = ReadClock();
+    if (!reading) {
       PauseWithoutClock(end - before);
       return;
     }
+    now = *reading;
     vain = error == EINTR && now - before < kNoTime ? vain + 1 : 0;
     if ((error != 0 && error != EINTR) || vain == kVainTries) {
       how = Next(how);
