@@ -65,11 +65,14 @@ macro(workflow step)
   run(${step} "${CMAKE_COMMAND}" --workflow --preset ${step})
 endmacro()
 
-# Each Windows suite stops Wine's server of its build tree when it ends; then
-# nothing of Wine's may be left running there.
+# Wine's server of a Windows suite's build tree leaves by itself soon after
+# the suite's last program (cmake/wine-run); then nothing of Wine's may be
+# left running there.
 macro(windows_workflow step)
   workflow(${step})
-  run("${step}, nothing of Wine's left" "${source_dir}/cmake/wine-stop" --check "${source_dir}/build/${step}/wine")
+  set(prefix "${source_dir}/build/${step}/wine")
+  run("${step}, Wine's server gone" timeout 60 env "WINEPREFIX=${prefix}" wineserver -w)
+  run("${step}, nothing of Wine's left" "${source_dir}/cmake/wine-stop" --check "${prefix}")
 endmacro()
 
 have_tools(package "cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind abigail-tools clang libc++-14-dev pkg-config meson lintian dpkg-dev file git"
