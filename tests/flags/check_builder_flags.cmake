@@ -10,18 +10,22 @@ cmake_minimum_required(VERSION 3.25)
 # warnings only where asked.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
+# The source folder, as a pattern: a source package's holds its version, as
+# in Kestrane-1.0.0+git12.0123456789ab-source.
+literal_pattern("${SOURCE_DIR}" source)
+
 # name | a configure argument | the CMAKE_CXX_FLAGS_INIT of a toolchain file of
 # the builder's | flags expected | flags refused (patterns, comma-separated)
 set(cases
-  "Defaults|||-fstack-protector-strong,-D_FORTIFY_SOURCE=2,-fdebug-prefix-map=${SOURCE_DIR}=.,-fmacro-prefix-map=${SOURCE_DIR}=.|-W,-Werror"
+  "Defaults|||-fstack-protector-strong,-D_FORTIFY_SOURCE=2,-fdebug-prefix-map=${source}=.,-fmacro-prefix-map=${source}=.|-W,-Werror"
   "BuilderFortifiesAtLevel3|-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3 -fstack-protector-all||-D_FORTIFY_SOURCE=3,-fstack-protector-all|-D_FORTIFY_SOURCE=2,-U_FORTIFY_SOURCE,-fstack-protector-strong"
   "BuilderTurnsTheStackProtectorOff|-DCMAKE_CXX_FLAGS=-fno-stack-protector||-fno-stack-protector|-fstack-protector-strong"
   "ToolchainFlagsInDeveloperMode|-DKESTRANE_DEVELOPER_MODE=ON|-D_FORTIFY_SOURCE=3|-D_FORTIFY_SOURCE=3,-Wall,-Werror|-D_FORTIFY_SOURCE=2,-U_FORTIFY_SOURCE"
   "HardeningOff|-DKESTRANE_HARDENING=OFF|||-fstack-protector,-D_FORTIFY_SOURCE,-U_FORTIFY_SOURCE"
   # The builder's own prefix map, as Fedora's and Arch's debug packages need
   # it, is the only one; where it maps one kind only, the project maps the other.
-  "BuilderMapsPrefixes|-DCMAKE_CXX_FLAGS=-ffile-prefix-map=/b=/usr/src/debug/kestrane||-ffile-prefix-map=/b=/usr/src/debug/kestrane|-fdebug-prefix-map,-fmacro-prefix-map,-ffile-prefix-map=${SOURCE_DIR}"
-  "BuilderMapsDebugInformation|-DCMAKE_CXX_FLAGS=-fdebug-prefix-map=/b=/usr/src/debug||-fdebug-prefix-map=/b=/usr/src/debug,-fmacro-prefix-map=${SOURCE_DIR}=.|-fdebug-prefix-map=${SOURCE_DIR},-ffile-prefix-map")
+  "BuilderMapsPrefixes|-DCMAKE_CXX_FLAGS=-ffile-prefix-map=/b=/usr/src/debug/kestrane||-ffile-prefix-map=/b=/usr/src/debug/kestrane|-fdebug-prefix-map,-fmacro-prefix-map,-ffile-prefix-map=${source}"
+  "BuilderMapsDebugInformation|-DCMAKE_CXX_FLAGS=-fdebug-prefix-map=/b=/usr/src/debug||-fdebug-prefix-map=/b=/usr/src/debug,-fmacro-prefix-map=${source}=.|-fdebug-prefix-map=${source},-ffile-prefix-map")
 
 # The cases give the builder's flags themselves.
 unset(ENV{CXXFLAGS})
