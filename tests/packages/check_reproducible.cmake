@@ -17,14 +17,11 @@ cmake_minimum_required(VERSION 3.25)
 # SOURCE_DATE_EPOCH: each takes it from the commit or the source package.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
-# Copies the sources that SOURCE_DIR's source-package.cmake lists to `tree`.
-function(copy_sources tree)
-  include("${SOURCE_DIR}/source-package.cmake")
-  foreach(file IN LISTS kestrane_source_files ITEMS source-package.cmake)
-    cmake_path(GET file PARENT_PATH folder)
-    file(MAKE_DIRECTORY "${tree}/${folder}")
-    file(COPY_FILE "${SOURCE_DIR}/${file}" "${tree}/${file}")
-  endforeach()
+# Copies the sources that SOURCE_DIR's source-package.cmake lists to `tree`,
+# with that record, as the source package holds them.
+function(copy_source_package tree)
+  copy_sources("${SOURCE_DIR}" FALSE "${tree}")
+  file(COPY_FILE "${SOURCE_DIR}/source-package.cmake" "${tree}/source-package.cmake")
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -37,7 +34,7 @@ string(REGEX REPLACE "[|].*" "" first_tree "${first_tree}")
 if(FROM_GIT)
   run_tool(git clone --quiet --no-hardlinks "${SOURCE_DIR}" "${first_tree}")
 else()
-  copy_sources("${first_tree}")
+  copy_source_package("${first_tree}")
 endif()
 file(MAKE_DIRECTORY "${unrelated}")
 file(WRITE "${unrelated}/README" "A repository of someone else's, which holds the sources unpacked.\n")
@@ -51,7 +48,7 @@ if(FROM_GIT)
     -P "${first_tree}/cmake/make-source-package.cmake")
   file(ARCHIVE_EXTRACT INPUT "${WORK_DIR}/source/Kestrane-${VERSION}-source.tar.gz" DESTINATION "${unrelated}")
 else()
-  copy_sources("${unrelated}/Kestrane-${VERSION}-source")
+  copy_source_package("${unrelated}/Kestrane-${VERSION}-source")
 endif()
 
 set(build_dirs "")

@@ -24,6 +24,27 @@ function(run_tool)
   tool_output(unused ${ARGN})
 endfunction()
 
+# Copies the sources of `source_dir` to `destination`: the files that git
+# tracks there where `from_git`, or else those that its source package's
+# record (source-package.cmake) lists; a tracked file deleted in the work
+# tree is left out.
+function(copy_sources source_dir from_git destination)
+  if(from_git)
+    tool_output(files git -C "${source_dir}" ls-files)
+    string(REGEX MATCHALL "[^\n]+" files "${files}")
+  else()
+    include("${source_dir}/source-package.cmake")
+    set(files ${kestrane_source_files})
+  endif()
+  foreach(file IN LISTS files)
+    if(EXISTS "${source_dir}/${file}")
+      cmake_path(GET file PARENT_PATH folder)
+      file(MAKE_DIRECTORY "${destination}/${folder}")
+      file(COPY_FILE "${source_dir}/${file}" "${destination}/${file}")
+    endif()
+  endforeach()
+endfunction()
+
 # Reports `complaint` (and goes on) unless `text` matches `pattern`.
 function(expect text pattern complaint)
   if(NOT text MATCHES "${pattern}")
