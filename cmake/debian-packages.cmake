@@ -28,22 +28,20 @@ set(kestrane_debian_dir "${PROJECT_BINARY_DIR}/debian")
 # program linked now needs.
 file(WRITE "${kestrane_debian_dir}/shlibs"
   "libKestrane ${PROJECT_VERSION_MAJOR} ${kestrane_debian_library_package} (>= ${kestrane_exports_since})\n")
-set(symbols "libKestrane.so.${PROJECT_VERSION_MAJOR} ${kestrane_debian_library_package} #MINVER#
+# Writes to `file` a symbols file that gives the version node and each export
+# the versions of `kind` (kestrane_export_node_<kind>, kestrane_export_<kind>_<name>).
+function(kestrane_write_symbols file kind)
+  set(symbols "libKestrane.so.${PROJECT_VERSION_MAJOR} ${kestrane_debian_library_package} #MINVER#
 * Build-Depends-Package: libkestrane-dev
- ${kestrane_symbol_version}@${kestrane_symbol_version} ${kestrane_export_node_since}\n")
-foreach(name IN LISTS kestrane_exports)
-  string(APPEND symbols " ${name}@${kestrane_symbol_version} ${kestrane_export_since_${name}}\n")
-endforeach()
-file(WRITE "${kestrane_debian_dir}/symbols" "${symbols}")
+ ${kestrane_symbol_version}@${kestrane_symbol_version} ${kestrane_export_node_${kind}}\n")
+  foreach(name IN LISTS kestrane_exports)
+    string(APPEND symbols " ${name}@${kestrane_symbol_version} ${kestrane_export_${kind}_${name}}\n")
+  endforeach()
+  file(WRITE "${file}" "${symbols}")
+endfunction()
+kestrane_write_symbols("${kestrane_debian_dir}/symbols" since)
 # packaging/debian's symbols file, which gives each its first release.
-set(symbols "libKestrane.so.${PROJECT_VERSION_MAJOR} ${kestrane_debian_library_package} #MINVER#
-* Build-Depends-Package: libkestrane-dev
- ${kestrane_symbol_version}@${kestrane_symbol_version} ${kestrane_export_node_first}\n")
-foreach(name IN LISTS kestrane_exports)
-  string(APPEND symbols " ${name}@${kestrane_symbol_version} ${kestrane_export_first_${name}}\n")
-endforeach()
-file(WRITE "${kestrane_debian_dir}/${kestrane_debian_library_package}.symbols" "${symbols}")
-unset(symbols)
+kestrane_write_symbols("${kestrane_debian_dir}/${kestrane_debian_library_package}.symbols" first)
 
 # Each package's description: a synopsis line, then the text that Debian shows.
 set(about "\
