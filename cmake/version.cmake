@@ -84,13 +84,13 @@ function(kestrane_git out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the release of HEAD: the newest commit in its history whose
-# project() has HEAD's version `version` and none of whose parents' has
-# (reading CMakeLists.txt of every commit that changed it, in one git
-# cat-file); to nothing where there is none, or where that commit's parents
-# are cut off in a shallow clone, which cannot tell.
-function(kestrane_release_of version out)
-  kestrane_git(log log --full-history --format=%H%x20%P -- CMakeLists.txt)
+# Sets `out` to the release of `version` in the history of the commit
+# `start`: the newest commit there whose project() has that version and none
+# of whose parents' has (reading CMakeLists.txt of every commit that changed
+# it, in one git cat-file); to nothing where there is none, or where that
+# commit's parents are cut off in a shallow clone, which cannot tell.
+function(kestrane_release_of start version out)
+  kestrane_git(log log --full-history --format=%H%x20%P "${start}" -- CMakeLists.txt)
   string(REGEX MATCHALL "[^\n]+" commits "${log}")
   set(requests "")
   foreach(line IN LISTS commits)
@@ -143,6 +143,11 @@ function(kestrane_release_of version out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# (The functions alone, for a script that includes this file.)
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
 if(kestrane_sources_from_git)
   file(READ "${PROJECT_SOURCE_DIR}/CMakeLists.txt" lists)
   kestrane_project_version("${lists}" read)
@@ -171,7 +176,7 @@ if(kestrane_sources_from_git)
 
   kestrane_git(committed show HEAD:CMakeLists.txt)
   kestrane_project_version("${committed}" committed)
-  kestrane_release_of("${committed}" release)
+  kestrane_release_of(HEAD "${committed}" release)
   if(release STREQUAL "")
     # A shallow clone may still have the release's tag.
     execute_process(COMMAND git rev-parse --verify --quiet "refs/tags/v${committed}^{commit}"
