@@ -25,8 +25,7 @@ endif()
 
 set(name "Kestrane-${VERSION}-source")
 set(make "${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DVERSION=${VERSION}"
-  "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DBUILD_DIR=${BUILD_DIR}"
-  -P "${SOURCE_DIR}/cmake/make-source-package.cmake")
+  "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DBUILD_DIR=${BUILD_DIR}")
 set(attempts
   "first|umask 022 && export TZ=UTC"
   "second|umask 077 && export TZ=XYZ-14 GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0077 GIT_CONFIG_KEY_1=core.autocrlf GIT_CONFIG_VALUE_1=true")
@@ -37,7 +36,8 @@ foreach(attempt IN LISTS attempts)
   list(GET attempt 1 environment)
   file(REMOVE_RECURSE "${WORK_DIR}/${folder}")
   list(JOIN make "' '" command)
-  run_tool(sh -c "${environment} && '${command}' '-DDESTINATION=${WORK_DIR}/${folder}'")
+  run_tool(sh -c "${environment} && '${command}' '-DDESTINATION=${WORK_DIR}/${folder}' \\
+    -P '${SOURCE_DIR}/cmake/make-source-package.cmake'")
   file(SHA256 "${WORK_DIR}/${folder}/${name}.tar.gz" digest)
   list(APPEND digests ${digest})
 endforeach()
