@@ -12,7 +12,8 @@ cmake_minimum_required(VERSION 3.25)
 #   the sources with changes not committed (an edit, a file
 #     added, one deleted, one staged; not a file that git
 #     ignores)                                                <version>+git<N>.<commit>.dirty
-#   with project()'s version changed and not committed        <next>~git<N>.<commit>.dirty
+#   with project()'s version changed and not committed, and   <next>~git<N>.<commit>.dirty
+#     its source package
 #   a shallow clone that does not reach the release           <version>+git.<commit>
 #     one of the release's tag                                that version
 #   a tarball of git archive's of a later commit              <version>+git.<commit>
@@ -167,6 +168,13 @@ expect_version("With project()'s version raised to ${next} and not committed" "$
   "${next_pattern}~git${count}\\.${short}\\.dirty")
 expect_order("${dirty}" "${raised_version}")
 expect_order("${raised_version}" "${next}")
+# Its source package, which the Debian packages are built from, says so too.
+run_tool("${CMAKE_COMMAND}" --build "${build}" --target kestrane_source_package)
+set(name "Kestrane-${raised_version}-source")
+file(ARCHIVE_EXTRACT INPUT "${build}/packages/${name}.tar.gz" DESTINATION "${WORK_DIR}/raised")
+configure("${WORK_DIR}/raised/${name}" version "${WORK_DIR}/raised-build")
+expect_version("The source package of project()'s version raised and not committed" "${version}"
+  "${next_pattern}~git${count}\\.${short}\\.dirty")
 run_tool(${git} reset --quiet --hard)
 
 # A shallow clone of the last commit, which cannot see the release, and one
