@@ -39,8 +39,8 @@ function(copy_sources source_dir from_git destination)
   else()
     set(lister "${destination}.git")
     run_tool(git init --quiet --bare "${lister}")
-    tool_output(files git "--git-dir=${lister}" "--work-tree=${source_dir}" -c core.quotePath=false
-      ls-files --others --exclude-standard)
+    tool_output(files git -C "${source_dir}" "--git-dir=${lister}" "--work-tree=${source_dir}"
+      -c core.quotePath=false ls-files --others --exclude-standard)
     file(REMOVE_RECURSE "${lister}")
   endif()
   string(REGEX MATCHALL "[^\n]+" files "${files}")
