@@ -23,8 +23,8 @@ cmake_minimum_required(VERSION 3.25)
 # each sorting in dpkg's order after the one that it follows. A build after
 # a commit, and after an uncommitted edit, configures anew and makes the
 # source package of the new version alone (its packages folder holding no
-# other), with the edit in it, and after a further edit, without configuring,
-# with that edit too. That source package, committed into a packager's own
+# other), with the edit in it (and a file added, none deleted), and after a
+# further edit, without configuring, with that edit too. That source package, committed into a packager's own
 # git repository with a packaging commit on top, keeps its version in
 # kestrane.pc, the CMake package and the man page. A release after the next
 # must leave the minimum versions of the Debian symbols file as they were.
@@ -265,13 +265,20 @@ commit_all("Commit ${count} after the release" commit short)
 build_source_package(after_commit "${release}+git${count}.${short}" "Committed.")
 expect_order("${dirty}" "${release}+git${count}.${short}")
 file(APPEND "${repo}/README.md" "Not committed.\n")
+file(WRITE "${repo}/NEW-FILE" "Not added.\n")
+file(REMOVE "${repo}/HACKING.md")
 build_source_package(after_edit "${release}+git${count}.${short}.dirty" "Not committed.")
+set(unpacked "${WORK_DIR}/unpacked/after_edit/Kestrane-${release}+git${count}.${short}.dirty-source")
+if(NOT EXISTS "${unpacked}/NEW-FILE" OR EXISTS "${unpacked}/HACKING.md")
+  message(SEND_ERROR "The source package of the sources with a file added and one deleted, not committed, "
+    "lacks the one added or holds the one deleted")
+endif()
 file(APPEND "${repo}/README.md" "Not committed either.\n")
 build_source_package(after_another_edit "${release}+git${count}.${short}.dirty" "Not committed either.")
 if(after_another_edit_output MATCHES "Configuring done")
   message(SEND_ERROR "A further edit of sources already modified configured anew:\n${after_another_edit_output}")
 endif()
-include("${WORK_DIR}/unpacked/after_edit/Kestrane-${release}+git${count}.${short}.dirty-source/source-package.cmake")
+include("${unpacked}/source-package.cmake")
 if(NOT kestrane_source_work_tree_modified)
   message(SEND_ERROR "The source package of an edit not committed does not record it as modified")
 endif()
@@ -279,6 +286,7 @@ endif()
 # The source package of a commit, imported into a packager's repository with
 # a packaging commit on top: its version wins over their commits.
 run_tool(${git} reset --quiet --hard)
+run_tool(${git} clean --quiet --force -d)
 build_source_package(packaged "${release}+git${count}.${short}" "Committed.")
 set(packager "${WORK_DIR}/packager")
 file(REMOVE_RECURSE "${packager}")
