@@ -282,6 +282,18 @@ include("${unpacked}/source-package.cmake")
 if(NOT kestrane_source_work_tree_modified)
   message(SEND_ERROR "The source package of an edit not committed does not record it as modified")
 endif()
+# The Debian changelog that a build of it makes opens with an entry that says so.
+foreach(step IN ITEMS after_commit after_edit)
+  file(GLOB tree "${WORK_DIR}/unpacked/${step}/Kestrane-*-source")
+  run_tool("${CMAKE_COMMAND}" "-DOUTPUT=${WORK_DIR}/${step}.changelog" -P "${tree}/cmake/debian-changelog.cmake")
+  tool_output(changes dpkg-parsechangelog -l "${WORK_DIR}/${step}.changelog" -S Changes)
+  set(says "Built from commit [0-9a-f]+[ \n.]+and changes not committed")
+  if(step STREQUAL "after_edit" AND NOT changes MATCHES "${says}")
+    message(SEND_ERROR "The Debian changelog of an edit not committed does not say so:\n${changes}")
+  elseif(step STREQUAL "after_commit" AND changes MATCHES "${says}")
+    message(SEND_ERROR "The Debian changelog of a commit speaks of changes not committed:\n${changes}")
+  endif()
+endforeach()
 
 # The source package of a commit, imported into a packager's repository with
 # a packaging commit on top: its version wins over their commits.
