@@ -14,7 +14,8 @@ cmake_minimum_required(VERSION 3.25)
 #    the build's symbols file SYMBOLS (from cmake/exports.cmake);
 #  - the program's package depends on the library's from the version that
 #    dpkg-shlibdeps is meant to give it, the newest of the symbols file's
-#    versions of what the program imports (READELF reads them), and on the C
+#    versions of what the program imports (READELF reads them), and at least
+#    the smallest version in that file, and on the C
 #    library, all by the names of the packages' own architecture (none of a
 #    cross compiler's);
 #  - the development package depends on the library's of exactly its own
