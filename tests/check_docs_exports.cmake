@@ -4,11 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # operations, names or functions in words ("the five names"), counts the
 # exports EXPORTS; and unless README, where it lists the operations, lists
 # them all, as "`A`, `B` and `C`".
+include("${CMAKE_CURRENT_LIST_DIR}/support/checks.cmake")
+
 list(LENGTH EXPORTS count)
-set(numbers one two three four five six seven eight nine ten eleven twelve)
-math(EXPR index "${count} - 1")
-list(GET numbers ${index} number)
-list(JOIN numbers "|" any_number)
+number_in_words(${count} number any_number)
 foreach(file IN LISTS FILES)
   file(READ "${file}" words)
   string(REGEX REPLACE "[ \n]+" " " words "${words}")

@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # PAUSE_MILLISECONDS, wherever they give its length; the output texts
 # RESULT_PREFIX and WARNING, each in quotes; and the exports EXPORTS, all of
 # them, as "A, B and C", after their number in words.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 file(READ "${DEBIAN_DIR}/${LIBRARY}.symbols" committed)
 file(READ "${BUILD_DEBIAN_DIR}/${LIBRARY}.symbols" expected)
 if(NOT committed STREQUAL expected)
@@ -42,9 +43,7 @@ expect_quoted("${RESULT_PREFIX}")
 expect_quoted("${WARNING}")
 
 list(LENGTH EXPORTS count)
-set(numbers one two three four five six seven eight nine ten eleven twelve)
-math(EXPR index "${count} - 1")
-list(GET numbers ${index} number)
+number_in_words(${count} number unused)
 list(POP_BACK EXPORTS last)
 list(JOIN EXPORTS ", " names)
 set(names "${number} operations on it: ${names} and ${last}")
