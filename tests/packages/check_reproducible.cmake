@@ -84,14 +84,14 @@ endforeach()
 
 # Two builds alike in any of these would show nothing of a build that depends
 # on it.
-list(GET environments 0 first)
-list(GET environments 1 second)
-string(REPLACE ", " ";" first_had "${first}")
-string(REPLACE ", " ";" second_had "${second}")
+list(GET environments 0 first_environment)
+list(GET environments 1 second_environment)
+string(REPLACE ", " ";" first_had "${first_environment}")
+string(REPLACE ", " ";" second_had "${second_environment}")
 foreach(had IN ZIP_LISTS first_had second_had)
   if(had_0 STREQUAL had_1)
     message(SEND_ERROR "the two builds had the same ${had_0}, which they must differ in: "
-      "the first ${first}, the second ${second}")
+      "the first ${first_environment}, the second ${second_environment}")
   endif()
 endforeach()
 
@@ -155,4 +155,5 @@ endforeach()
 if(differences)
   message(FATAL_ERROR "the two builds differ:${differences}")
 endif()
-message(STATUS "the two builds are the same in: ${files}")
+message(STATUS "the two builds, the first with ${first_environment}, the second with ${second_environment}, "
+  "are the same in: ${files}")
