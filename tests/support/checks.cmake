@@ -75,6 +75,17 @@ function(literal_pattern name out)
   set(${out} "${escaped}" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` to the number `count`, 1 to 12, in words ("five"), and `any` to
+# a pattern that matches any of those words.
+function(number_in_words count out any)
+  set(numbers one two three four five six seven eight nine ten eleven twelve)
+  math(EXPR index "${count} - 1")
+  list(GET numbers ${index} number)
+  list(JOIN numbers "|" pattern)
+  set(${out} "${number}" PARENT_SCOPE)
+  set(${any} "${pattern}" PARENT_SCOPE)
+endfunction()
+
 # Sets `out` to the member `wanted` of the last object in the JSON array
 # `array` whose member `key` matches `pattern`, or to nothing.
 function(json_find out array key pattern wanted)
