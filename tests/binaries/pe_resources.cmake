@@ -2,12 +2,14 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless each PE file of FILES carries a version resource for VERSION
 # (its text) and VERSION_NUMBERS (major.minor.patch.tweak) that names the
-# product and the file itself, and PROGRAM also an application manifest of
-# VERSION_NUMBERS that runs it as the invoking user on exactly the Windows
-# versions from MINIMUM ("MAJOR.MINOR") on: well-formed XML (Windows refuses
-# to start a program whose manifest is not; Wine ignores it), read with
-# XMLLINT, with the elements that Windows requires. Read with windres
-# (RC_COMPILER), which turns a file's resources back into .rc text.
+# product and the file itself, marks a VERSION between releases (and only
+# such a one) as a prerelease built from COMMIT, and PROGRAM also an
+# application manifest of VERSION_NUMBERS that runs it as the invoking user
+# on exactly the Windows versions from MINIMUM ("MAJOR.MINOR") on:
+# well-formed XML (Windows refuses to start a program whose manifest is not;
+# Wine ignores it), read with XMLLINT, with the elements that Windows
+# requires. Read with windres (RC_COMPILER), which turns a file's resources
+# back into .rc text.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 # Fails unless the manifest in `resources` (windres' .rc text) is well-formed
@@ -90,6 +92,41 @@ function(check_manifest file resources)
   endforeach()
 endfunction()
 
+# Fails unless the version resource in `resources` marks a build between
+# releases, whose version is more than the release's MAJOR.MINOR.PATCH, as a
+# prerelease and a private build (VS_FF_PRERELEASE and VS_FF_PRIVATEBUILD)
+# whose PrivateBuild string names COMMIT, and a release as neither.
+function(check_release_flags file resources)
+  set(flags 0)  # (windres leaves out a FILEFLAGS of 0)
+  if(resources MATCHES "\n FILEFLAGS (0x[0-9a-f]+|[0-9]+)\n")
+    math(EXPR flags "${CMAKE_MATCH_1}")
+  endif()
+  math(EXPR marks "${flags} & 0xa" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR flags "${flags}" OUTPUT_FORMAT HEXADECIMAL)
+  string(REGEX MATCH "^[0-9]+\\.[0-9]+\\.[0-9]+" release "${VERSION_NUMBERS}")
+  string(REGEX MATCH "VALUE \"PrivateBuild\", \"([^\"]*)\"" private_build "${resources}")
+  set(private_build "${CMAKE_MATCH_1}")
+  if(VERSION STREQUAL release)
+    if(NOT marks EQUAL 0)
+      message(SEND_ERROR "${file}: the release ${VERSION} is marked as a prerelease or a private build "
+        "(FILEFLAGS ${flags})")
+    endif()
+    if(private_build)
+      message(SEND_ERROR "${file}: the release ${VERSION} has a PrivateBuild string, \"${private_build}\"")
+    endif()
+  else()
+    if(NOT marks EQUAL 0xa)
+      message(SEND_ERROR "${file}: ${VERSION}, a build between releases, is not marked as a prerelease "
+        "and a private build (FILEFLAGS ${flags}, without all of VS_FF_PRERELEASE|VS_FF_PRIVATEBUILD, 0xa)")
+    endif()
+    string(FIND "${private_build}" "${COMMIT}" at)
+    if(NOT private_build OR at EQUAL -1)
+      message(SEND_ERROR "${file}: ${VERSION}, a build between releases, has no PrivateBuild string "
+        "that names its commit ${COMMIT} (it has \"${private_build}\")")
+    endif()
+  endif()
+endfunction()
+
 string(REPLACE "." ", " version_numbers "${VERSION_NUMBERS}")
 foreach(file IN LISTS FILES)
   tool_output(resources "${RC_COMPILER}" -i "${file}" -O rc)
@@ -104,6 +141,7 @@ foreach(file IN LISTS FILES)
   expect("${resources}" "VALUE \"OriginalFilename\", \"${name_pattern}\"" "${file}: OriginalFilename is not ${name}")
   expect("${resources}" "VALUE \"FileDescription\", \"[^\"]+\"" "${file}: no FileDescription")
   expect("${resources}" "VALUE \"LegalCopyright\", \"Copyright [^\"]+\"" "${file}: no LegalCopyright")
+  check_release_flags("${file}" "${resources}")
   if(file STREQUAL PROGRAM)
     check_manifest("${file}" "${resources}")
   endif()
