@@ -10,10 +10,12 @@ cmake_minimum_required(VERSION 3.25)
 #   pkg-config                the compiler driven by pkg-config --cflags --libs kestrane,
 #                             from a copy of TREE in a folder whose path has a space and
 #                             a non-ASCII letter, in the shell form that the READMEs give
-#   pkg-config-static-runtime the same, with the C++ runtime linked statically
+#   pkg-config-static-runtime the same, with the C++ runtime linked statically (and
+#                             libgcc, but on 32-bit Windows)
 #   clang                     clang++ as a MinGW-w64 compiler (CLANG, for the target of
-#                             CXX_COMPILER), with the headers and libraries of that GCC's
-#                             libstdc++ (Windows)
+#                             CXX_COMPILER), with the headers, libraries and start-up
+#                             files of that GCC's libstdc++, unoptimised and optimised
+#                             (Windows)
 #   win32-thread-model        the MinGW-w64 g++ of the win32 thread model, WIN32_THREADS_COMPILER,
 #                             run with its own runtime DLLs and with the tree's (Windows)
 #   meson-pkg-config          Meson's dependency('kestrane')
@@ -81,7 +83,14 @@ elseif(ROUTE MATCHES "^pkg-config")
   set(ENV{PKG_CONFIG_LIBDIR} "${elsewhere}/${LIBDIR}/pkgconfig")
   set(compile_flags "${CXX_FLAGS}")
   if(ROUTE STREQUAL "pkg-config-static-runtime")
-    string(APPEND compile_flags " -static-libstdc++ -static-libgcc")
+    string(APPEND compile_flags " -static-libstdc++")
+    # And libgcc, but not beside a libgcc_s_dw2-1.dll (32-bit Windows), which
+    # Kestrane.dll loads: the program's start-up code registers its unwind
+    # tables with that DLL, where its own static unwinder never looks, so that
+    # none of its exceptions is caught.
+    if(NOT EXISTS "${TREE}/bin/libgcc_s_dw2-1.dll")
+      string(APPEND compile_flags " -static-libgcc")
+    endif()
   endif()
   file(MAKE_DIRECTORY "${build}")
   # pkg-config writes the space as "\ ", which the shell undoes only when it
@@ -101,13 +110,17 @@ elseif(ROUTE STREQUAL "clang")
   cmake_path(GET libgcc PARENT_PATH gcc_dir)
   file(MAKE_DIRECTORY "${build}")
   # clang finds MinGW-w64's C headers and libraries, but not Debian's GCC's
-  # libstdc++, which is in that GCC's own folder. Optimised: clang 14's
-  # unoptimised 32-bit code crashes with that libstdc++ under Wine, Kestrane
-  # or not (printing a std::string with std::cout is enough).
-  run_tool("${CLANG}" "--target=${target}" -O2 -std=c++17 -isystem "${gcc_dir}/include/c++"
-    -isystem "${gcc_dir}/include/c++/${target}" "-I${TREE}/include" "${CONSUMER_DIR}/main.cpp"
-    "-L${gcc_dir}" "-L${TREE}/${LIBDIR}" -lKestrane -o "${consumer}")
-  expect_run("${consumer}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "")
+  # libstdc++, which is in that GCC's own folder, nor its crtbegin.o (-B),
+  # which registers the 32-bit code's unwind tables with libgcc_s_dw2-1.dll:
+  # MinGW-w64's own crtbegin.o leaves every exception uncaught. Unoptimised
+  # and optimised, as the consumer throws and catches.
+  foreach(optimisation IN ITEMS -O0 -O2)
+    set(program "${build}/consumer${optimisation}${EXECUTABLE_SUFFIX}")
+    run_tool("${CLANG}" "--target=${target}" ${optimisation} -std=c++17 -B "${gcc_dir}"
+      -isystem "${gcc_dir}/include/c++" -isystem "${gcc_dir}/include/c++/${target}" "-I${TREE}/include"
+      "${CONSUMER_DIR}/main.cpp" "-L${gcc_dir}" "-L${TREE}/${LIBDIR}" -lKestrane -o "${program}")
+    expect_run("${program}" "42 0\n" "${TREE}/bin;${RUNTIME_DIRS}" "")
+  endforeach()
 elseif(ROUTE STREQUAL "win32-thread-model")
   execute_process(COMMAND "${WIN32_THREADS_COMPILER}" -print-file-name=libstdc++-6.dll
     OUTPUT_VARIABLE own_runtime OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
