@@ -3,7 +3,10 @@ cmake_minimum_required(VERSION 3.25)
 # Builds the outside project CONSUMER_DIR against the installed Kestrane in
 # TREE (its libraries in TREE/LIBDIR) by ROUTE, in WORK_DIR, runs it, and fails
 # unless it prints "42 0":
-#   cmake                     find_package(Kestrane) with CMAKE_PREFIX_PATH=TREE
+#   cmake                     find_package(Kestrane) with CMAKE_PREFIX_PATH=TREE; on
+#                             Windows the program copies the DLLs that it needs
+#                             beside itself with README.md's snippet (README), and
+#                             runs with nothing else on its DLL search path
 #   cmake-plain-toolchain     the same with Kestrane_DIR, as README.txt says, and a
 #                             plain MinGW-w64 toolchain file of the consumer's own,
 #                             which finds packages in its sysroot only (Windows)
@@ -46,18 +49,30 @@ endfunction()
 set(build "${WORK_DIR}/build")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(consumer "${build}/consumer${EXECUTABLE_SUFFIX}")
+# README.md's snippet that copies the DLLs that the CMake project's program
+# needs beside it, as the README gives it.
+if(ROUTE MATCHES "^cmake" AND WIN32_TARGET)
+  file(READ "${README}" readme)
+  if(NOT readme MATCHES "\n<!-- the Windows DLL copy -->\n```cmake\n(([^`][^\n]*)?\n)*```\n")
+    message(FATAL_ERROR "${README} has no CMake snippet after \"<!-- the Windows DLL copy -->\"")
+  endif()
+  string(REGEX REPLACE "^\n[^\n]*\n[^\n]*\n" "" snippet "${CMAKE_MATCH_0}")
+  string(REGEX REPLACE "```\n$" "" snippet "${snippet}")
+  file(WRITE "${WORK_DIR}/dll-copy.cmake" "${snippet}")
+endif()
 
 if(ROUTE STREQUAL "cmake")
   run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}"
-    "-DCMAKE_PREFIX_PATH=${TREE}")
+    "-DCMAKE_PREFIX_PATH=${TREE}" "-DDLL_COPY=${WORK_DIR}/dll-copy.cmake")
   run_tool("${CMAKE_COMMAND}" --build "${build}")
   if(WIN32_TARGET AND NOT EXISTS "${build}/Kestrane.dll")
     message(FATAL_ERROR "the consumer's build did not put Kestrane.dll beside it")
   endif()
-  # On Linux the program finds the library through its build's run path.
-  expect_run("${consumer}" "42 0\n" "${RUNTIME_DIRS}" "")
+  # On Linux the program finds the library through its build's run path; on
+  # Windows every DLL that it needs beside it.
+  expect_run("${consumer}" "42 0\n" "" "")
 elseif(ROUTE STREQUAL "cmake-plain-toolchain")
   execute_process(COMMAND "${CXX_COMPILER}" -dumpmachine
     OUTPUT_VARIABLE target OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -72,9 +87,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 ")
   run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_TOOLCHAIN_FILE=${toolchain}"
-    "-DKestrane_DIR=${TREE}/${LIBDIR}/cmake/Kestrane")
+    "-DKestrane_DIR=${TREE}/${LIBDIR}/cmake/Kestrane" "-DDLL_COPY=${WORK_DIR}/dll-copy.cmake")
   run_tool("${CMAKE_COMMAND}" --build "${build}")
-  expect_run("${consumer}" "42 0\n" "${RUNTIME_DIRS}" "")
+  expect_run("${consumer}" "42 0\n" "" "")
 elseif(ROUTE MATCHES "^pkg-config")
   # A user's download folder may be "C:\Users\Jane Doe\Downloads". Only the
   # tree's pkg-config files, none of the build machine's.
