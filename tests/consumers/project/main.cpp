@@ -23,7 +23,7 @@ int main() {
   std::string caught;
   try {
     throw std::runtime_error(GetValue());
-  } catch (const std::runtime_error &error) {
+  } catch (const std::runtime_error& error) {
     caught = error.what();
   }
   std::cout << caught << ' ' << flags << '\n';
