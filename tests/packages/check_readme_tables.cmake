@@ -15,12 +15,12 @@ cmake_minimum_required(VERSION 3.25)
 #     themselves are stripped); and every file that imports ADVAPI32's
 #     CryptAcquireContextA, which the text says only the stack protectors
 #     call, has one.
-# And, given WINE_RUN (run in the prefix PREFIX), what Windows loads, as
-# Wine's loader reports it (WINEDEBUG=+module) for bin\Nurvask.exe: when the program starts
-# (DllMain's lpReserved not NULL), the DLLs of bin that the DLL table leads
-# to from Nurvask.exe, and each Windows DLL that it names; once it runs
-# (NULL: loaded on request), no DLL of bin, and the cryptographic provider
-# that README.txt names. Read with OBJDUMP and NM.
+# And, given WINE_RUN (run in the prefix PREFIX), what Windows loads for
+# bin\Nurvask.exe, as Wine's loader reports it (WINEDEBUG=+module): when the
+# program starts (DllMain's lpReserved not NULL), the DLLs of bin that the
+# DLL table leads to from Nurvask.exe, and each Windows DLL that it names;
+# once it runs (NULL: loaded on request), no DLL of bin, and the
+# cryptographic provider that README.txt names. Read with OBJDUMP and NM.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../binaries/pe_reading.cmake")
 
