@@ -63,7 +63,7 @@ add_custom_target(kestrane_debian_packages ${all}
   COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DFROM_GIT=${kestrane_sources_from_git}"
     "-DVERSION=${kestrane_version}" "-DCOMMITS_SINCE_RELEASE=${kestrane_commits_since_release}"
     "-DSOURCE_DATE_EPOCH=${kestrane_source_date_epoch}" "-DARCHITECTURE=${kestrane_debian_architecture}"
-    "-DDESTINATION=${PROJECT_BINARY_DIR}/packages"
+    "-DBUILD_DIR=${PROJECT_BINARY_DIR}" "-DDESTINATION=${PROJECT_BINARY_DIR}/packages"
     -P "${PROJECT_SOURCE_DIR}/cmake/make-debian-packages.cmake"
   USES_TERMINAL VERBATIM)
 unset(all)

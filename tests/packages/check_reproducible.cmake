@@ -11,7 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 # archive, section of a PE or ELF file or field that differs (or, past that
 # time, cmp's first differing byte).
 # The first build is of a clone of SOURCE_DIR (FROM_GIT: of its last commit,
-# not of work in progress) or else of a copy of the files that its
+# with the changes not committed to it, as the sources have them, so that it
+# shows the same version) or else of a copy of the files that its
 # source-package.cmake lists; the second of the source package made from the
 # first (VERSION, COMMITS_SINCE_RELEASE; a copy again outside git), unpacked inside an unrelated git
 # repository, whose own commit must not count. Neither build is given
@@ -34,6 +35,11 @@ list(GET builds 0 first_tree)
 string(REGEX REPLACE "[|].*" "" first_tree "${first_tree}")
 if(FROM_GIT)
   run_tool(git clone --quiet --no-hardlinks "${SOURCE_DIR}" "${first_tree}")
+  tool_output(committed git -C "${first_tree}" -c core.quotePath=false ls-files)
+  string(REGEX MATCHALL "[^\n]+" committed "${committed}")
+  list(TRANSFORM committed PREPEND "${first_tree}/")
+  file(REMOVE ${committed})
+  copy_sources("${SOURCE_DIR}" TRUE "${first_tree}")
 else()
   copy_source_package("${first_tree}")
 endif()

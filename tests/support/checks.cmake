@@ -41,18 +41,27 @@ function(run_tool)
   tool_output(unused ${ARGN})
 endfunction()
 
-# Copies the sources of `source_dir` to `destination`: the files that git
-# tracks there where `from_git`, or else those that its source package's
-# record (source-package.cmake) lists; a tracked file deleted in the work
-# tree is left out.
+# Copies the sources of `source_dir` to `destination` as they are: where
+# `from_git`, the files that git tracks there and those that it does not
+# ignore, a tracked file deleted in the work tree left out; in the source
+# package, those that its record (source-package.cmake) lists; in other
+# sources (a forge's tarball), all but what their .gitignore files ignore,
+# which git lists through a repository of its own.
 function(copy_sources source_dir from_git destination)
   if(from_git)
-    tool_output(files git -C "${source_dir}" ls-files)
-    string(REGEX MATCHALL "[^\n]+" files "${files}")
-  else()
+    tool_output(files git -C "${source_dir}" -c core.quotePath=false ls-files --cached --others --exclude-standard)
+  elseif(EXISTS "${source_dir}/source-package.cmake")
     include("${source_dir}/source-package.cmake")
-    set(files ${kestrane_source_files})
+    list(JOIN kestrane_source_files "\n" files)
+  else()
+    set(lister "${destination}.git")
+    run_tool(git init --quiet --bare "${lister}")
+    tool_output(files git -C "${source_dir}" "--git-dir=${lister}" "--work-tree=${source_dir}"
+      -c core.quotePath=false ls-files --others --exclude-standard)
+    file(REMOVE_RECURSE "${lister}")
   endif()
+  string(REGEX MATCHALL "[^\n]+" files "${files}")
+  list(REMOVE_DUPLICATES files)
   foreach(file IN LISTS files)
     if(EXISTS "${source_dir}/${file}")
       cmake_path(GET file PARENT_PATH folder)
