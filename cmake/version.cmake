@@ -84,12 +84,14 @@ function(kestrane_git out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the release of `version` in the history of the commit
-# `start`: the newest commit there whose project() has that version and none
-# of whose parents' has (reading CMakeLists.txt of every commit that changed
-# it, in one git cat-file); to nothing where there is none, or where that
-# commit's parents are cut off in a shallow clone, which cannot tell.
-function(kestrane_release_of start version out)
+# Sets `out` to the releases in the history of the commit `start`, newest
+# first, each as "<version>|<commit>": every commit whose project() has a
+# version that none of its parents' has (reading CMakeLists.txt of every
+# commit that changed it, in one git cat-file), with no commit where its
+# parents are cut off in a shallow clone, which cannot tell. With `version`
+# after `out`, the list ends at the newest release of that version.
+function(kestrane_releases start out)
+  set(wanted "${ARGV2}")
   kestrane_git(log log --full-history --format=%H%x20%P "${start}" -- CMakeLists.txt)
   string(REGEX MATCHALL "[^\n]+" commits "${log}")
   set(requests "")
@@ -104,13 +106,20 @@ function(kestrane_release_of start version out)
   execute_process(COMMAND git cat-file --batch WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     INPUT_FILE "${input}" OUTPUT_VARIABLE blobs COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE "${input}")
+  kestrane_git(shallow rev-parse --git-path shallow)
+  cmake_path(ABSOLUTE_PATH shallow BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
+  set(cut "")
+  if(EXISTS "${shallow}")
+    file(STRINGS "${shallow}" cut)
+  endif()
+  set(releases "")
   # Each request's answer: "<id> blob <size>\n<size bytes>\n", or "<request> missing\n".
   set(at 0)
   foreach(line IN LISTS commits)
     string(REPLACE " " ";" line "${line}")
     list(GET line 0 commit)
-    set(is_release FALSE)
-    foreach(each IN LISTS line)  # the commit, then its parents
+    set(versions "")  # the commit's, then its parents'
+    foreach(each IN LISTS line)
       string(SUBSTRING "${blobs}" ${at} 200 header)
       string(REGEX MATCH "^[^\n]*" header "${header}")
       string(LENGTH "${header}" length)
@@ -121,31 +130,36 @@ function(kestrane_release_of start version out)
         math(EXPR at "${at} + ${CMAKE_MATCH_1} + 1")
         kestrane_project_version("${blob}" each_version)
       endif()
-      if(each STREQUAL commit)
-        if(each_version STREQUAL version)
-          set(is_release TRUE)
-        endif()
-      elseif(each_version STREQUAL version)
-        set(is_release FALSE)
-      endif()
+      list(APPEND versions "${each_version}")
     endforeach()
-    list(POP_FRONT line)
-    if(is_release)
-      if(NOT line)
-        kestrane_git(shallow rev-parse --git-path shallow)
-        cmake_path(ABSOLUTE_PATH shallow BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
-        if(EXISTS "${shallow}")
-          file(STRINGS "${shallow}" cut)
-          if(commit IN_LIST cut)
-            set(commit "")
-          endif()
-        endif()
-      endif()
-      set(${out} "${commit}" PARENT_SCOPE)
+    list(POP_FRONT versions version)
+    if(version STREQUAL "" OR version IN_LIST versions)
+      continue()
+    endif()
+    list(LENGTH line commit_and_parents)
+    if(commit_and_parents EQUAL 1 AND commit IN_LIST cut)
+      set(commit "")
+    endif()
+    list(APPEND releases "${version}|${commit}")
+    if(version STREQUAL wanted)
+      break()
+    endif()
+  endforeach()
+  set(${out} "${releases}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the release of `version` in the history of the commit
+# `start` (kestrane_releases), or to nothing where there is none or a
+# shallow clone cannot tell.
+function(kestrane_release_of start version out)
+  kestrane_releases("${start}" releases "${version}")
+  set(${out} "" PARENT_SCOPE)
+  foreach(release IN LISTS releases)
+    if(release MATCHES "^([^|]*)\\|(.*)$" AND CMAKE_MATCH_1 STREQUAL version)
+      set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
       return()
     endif()
   endforeach()
-  set(${out} "" PARENT_SCOPE)
 endfunction()
 
 # (The functions alone, for a script that includes this file.)
