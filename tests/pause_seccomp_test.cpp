@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 #include <ostream>
@@ -438,6 +439,9 @@ void PauseMarked(const ClockCase& clockCase, const Marks& marks, int& filterErro
   Mark(marks.ready[1]);
 }
 
+// Far past the bound below, where a pause that counts no time never ends.
+constexpr milliseconds kGiveUpAfter = 4 * kPause;
+
 // Times the pause on this thread, whose clock works unstepped, from the word
 // to go to the pausing thread's mark after it; meanwhile sends SIGUSR1 to
 // `thread` every `every` (unless zero) and SIGUSR2 `at` into the pause (unless
@@ -448,22 +452,25 @@ double TimeAndDisturb(const Marks& marks, std::thread& thread, microseconds ever
   const steady_clock::time_point start = steady_clock::now();
   Mark(marks.go[1]);
   const steady_clock::time_point never = steady_clock::time_point::max();
+  const steady_clock::time_point giveUp = start + kGiveUpAfter;
   steady_clock::time_point fault = at > milliseconds::zero() ? start + at : never;
   steady_clock::time_point signal = every > microseconds::zero() ? start : never;
   for (;;) {
-    const steady_clock::time_point next = std::min(fault, signal);
-    int timeout = -1;
-    if (next != never) {
-      timeout = static_cast<int>(std::max<std::int64_t>(
-          0, std::chrono::ceil<milliseconds>(next - steady_clock::now()).count()));
-    }
+    const auto timeout =
+        std::chrono::ceil<milliseconds>(std::min({fault, signal, giveUp}) - steady_clock::now());
     pollfd end{marks.ready[0], POLLIN, 0};
-    if (::poll(&end, 1, timeout) > 0) {
+    if (::poll(&end, 1, static_cast<int>(std::max(timeout, milliseconds::zero()).count())) > 0) {
       const double pausedFor = InMilliseconds(steady_clock::now() - start);
       AwaitMark(marks.ready[0]);
       return pausedFor;
     }
     const steady_clock::time_point now = steady_clock::now();
+    if (now >= giveUp) {
+      // The pausing thread cannot be stopped, nor this test ended cleanly.
+      ADD_FAILURE() << "the pause of " << kPause.count() << " ms had not ended after "
+                    << InMilliseconds(now - start) << " ms";
+      std::_Exit(1);
+    }
     if (now >= fault) {
       ::pthread_kill(thread.native_handle(), SIGUSR2);
       fault = never;
@@ -512,8 +519,11 @@ class PauseWithoutClock : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(PauseWithoutClock, LastsTheDurationAskedAndNotMuchLonger) { ExpectLengthUnder(GetParam()); }
 
+// Part-way: late enough that the pause would lose what it waited before, if
+// it lost it, past the bound.
+constexpr milliseconds kPartWay{150};
 constexpr ClockFault kFails{milliseconds::zero(), true, {}, {}};
-constexpr ClockFault kFailsPartWay{milliseconds{100}, true, {}, {}};
+constexpr ClockFault kFailsPartWay{kPartWay, true, {}, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Pause, PauseWithoutClock,
@@ -541,7 +551,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFailsPartWay}),
     [](const auto& test) { return std::string{test.param.sandbox.name}; });
 
-// A clock that steps 100 ms into the pause, as a time-faking tool's monotonic
+// A clock that steps part-way into the pause, as a time-faking tool's monotonic
 // clock can, or as the realtime clock does when the time is set.
 class PauseAcrossClockStep : public ::testing::TestWithParam<ClockCase> {};
 
@@ -551,8 +561,8 @@ TEST_P(PauseAcrossClockStep, LastsTheDurationAskedAndNotMuchLonger) {
 
 // Back by four times the pause, which a pause to a deadline on the clock
 // would add to its length; forward by an hour, which would end it at once.
-constexpr ClockFault kMonotonicStepsBack{milliseconds{100}, false, -4 * kPause, {}};
-constexpr ClockFault kRealtimeStepsForward{milliseconds{100}, false, {}, std::chrono::hours{1}};
+constexpr ClockFault kMonotonicStepsBack{kPartWay, false, -4 * kPause, {}};
+constexpr ClockFault kRealtimeStepsForward{kPartWay, false, {}, std::chrono::hours{1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Pause, PauseAcrossClockStep,
