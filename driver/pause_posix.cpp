@@ -151,12 +151,13 @@ void Pause(std::chrono::milliseconds duration) {
     const std::optional<steady_clock::time_point> after = ReadClock();
     std::optional<Duration> seen;
     if (before && after) {
-      seen = std::clamp<Duration>(*after - *before, Duration::zero(), asked);
+      seen = *after - *before;
     }
     before = after;
     if (how == Wait::Spin && !seen) {
       return;
     }
+    // Never less than nothing, whichever way the clock went.
     const Duration waited =
         std::max(outcome.waited.value_or(Duration::zero()), seen.value_or(Duration::zero()));
     rest -= waited;
