@@ -1,17 +1,20 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # The pause's cases where a filter denies the sleep calls, and poll or select,
-# run under strace -f, a ptrace tracer, which makes every system call slower
-# than a signal would leave a wait: each case must pass, and no pausing
-# thread may keep calling what the filter denies instead of moving on to the
-# call that blocks (strace logs each call, one a line, by thread).
+# run under strace -f, a ptrace tracer, which makes a denied call as slow to
+# come back as one that a signal cut short; strace delays each call that
+# waits by 100 us more, as a slower tracer (proot) does. Each case must pass,
+# and no pausing thread may keep calling what the filter denies instead of
+# moving on to the call that blocks (strace logs each call, one a line, by
+# thread).
 #   STRACE, PROGRAM (the pause's tests), FILTER (theirs), LOG (strace's)
 include("${CMAKE_CURRENT_LIST_DIR}/support/checks.cmake")
 
 set(waits nanosleep clock_nanosleep select pselect6 poll ppoll)
 list(JOIN waits "," traced)
 execute_process(
-  COMMAND "${STRACE}" -f -qq -o "${LOG}" -e "trace=${traced}" "${PROGRAM}" "--gtest_filter=${FILTER}"
+  COMMAND "${STRACE}" -f -qq -o "${LOG}" -e "trace=${traced}" -e "inject=${traced}:delay_enter=100"
+    "${PROGRAM}" "--gtest_filter=${FILTER}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 OR output MATCHES "Running 0 tests")
   message(FATAL_ERROR "the pause's cases under strace failed (${result}):\n${output}${errors}")
