@@ -37,7 +37,7 @@ constexpr std::chrono::milliseconds kLongestWait{INT_MAX};
 // on its own clock, which a tool that fakes the time within the process
 // cannot step.
 struct Outcome {
-  int error;
+  int error = 0;
   std::optional<Duration> waited;
 };
 

@@ -109,9 +109,8 @@ class Filter {
 
   // On the calling thread and every thread that it starts, for good. Only
   // system calls: a signal handler may install it.
-  [[nodiscard]] bool Install() const noexcept {
-    const sock_fprog program{static_cast<unsigned short>(program_.size()),
-                             const_cast<sock_filter*>(program_.data())};  // NOLINT: not written
+  [[nodiscard]] bool Install() noexcept {
+    const sock_fprog program{static_cast<unsigned short>(program_.size()), program_.data()};
     // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg): the kernel's interface
     // Set through prctl, which valgrind passes on (it knows no seccomp call).
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
@@ -303,7 +302,7 @@ std::atomic<std::int64_t> realtimeStep{0};
 // denies the clock's system call with it, which valgrind makes.
 const ClockFault* pendingFault = nullptr;
 int pendingError = 0;
-const Filter* clockFilter = nullptr;
+Filter* clockFilter = nullptr;
 std::atomic<bool> faultApplied{false};
 
 void ApplyClockFault() noexcept {

@@ -276,7 +276,11 @@ std::string AwaitProcLine(pid_t pid, const char* name, const std::string& start,
       return line;
     }
     if (Clock::now() > giveUp) {
-      throw std::runtime_error{"waited in vain for " + path + ", which reads \"" + line + "\""};
+      throw std::runtime_error{std::string{"waited in vain for "}
+                                   .append(path)
+                                   .append(", which reads \"")
+                                   .append(line)
+                                   .append("\"")};
     }
     std::this_thread::sleep_for(std::chrono::milliseconds{10});
   }
