@@ -10,6 +10,9 @@ cmake_minimum_required(VERSION 3.25)
 #   STRACE, PROGRAM (the pause's tests), FILTER (theirs), LOG (strace's)
 include("${CMAKE_CURRENT_LIST_DIR}/support/checks.cmake")
 
+# LeakSanitizer, in a sanitized build, cannot work under a tracer.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+
 set(waits nanosleep clock_nanosleep select pselect6 poll ppoll)
 list(JOIN waits "," traced)
 execute_process(
