@@ -10,10 +10,11 @@
 # (<build folder>/nurvask-output.txt), builds the
 # outside project (tests/consumers/project) against /usr through pkg-config,
 # whose flags must be only -lKestrane there, for each architecture, and
-# through find_package, then purges the packages and fails unless nothing of
-# them is left. Each check that fails says what it got. Only for a throwaway
-# system (the fresh roots of tests/fresh-root/check), never a machine's own
-# /usr.
+# through find_package, then purges the packages and fails if the loader's
+# cache still names the library. (That nothing else of them is left, piuparts
+# checks, in tests/fresh-root/check.) Each check that fails says what it got.
+# Only for a throwaway system (the fresh roots of tests/fresh-root/check),
+# never a machine's own /usr.
 #   tests/packages/check_debian_install.sh OUTPUT PACKAGE_DIR [OTHER_DIR]
 set -Eeuo pipefail
 export LC_ALL=C  # the tools' messages in English, as the checks read them
@@ -107,27 +108,8 @@ if [ -n "$other_dir" ]; then
 fi
 
 dpkg --purge "${names[@]}"
-left=""
-while read -r file; do
-  # A folder may stay where another package has it too (and the root, which
-  # dpkg lists as "/."); nothing else may.
-  if [ "$file" = "/." ]; then
-    continue
-  fi
-  if [ -e "$file" ] && ! { [ -d "$file" ] && dpkg-query --search "$file" >/dev/null 2>&1; }; then
-    left="$left $file"
-  fi
-done <"$scratch/files"
-for name in "${names[@]}"; do
-  if dpkg-query --status "$name" >/dev/null 2>&1; then
-    left="$left (package $name)"
-  fi
-done
 if ldconfig -p | grep -q libKestrane; then
-  left="$left (libKestrane in the loader's cache)"
-fi
-if [ -n "$left" ]; then
-  echo "$0: left after purging:$left" >&2
+  echo "$0: left after purging: libKestrane in the loader's cache" >&2
   exit 1
 fi
-echo "Purged; nothing of ${names[*]} is left"
+echo "Purged ${names[*]}; the loader's cache no longer names the library"

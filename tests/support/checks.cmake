@@ -135,13 +135,15 @@ function(elf_files out folder)
 endfunction()
 
 # Reports (and goes on) unless lintian finds neither error nor warning in the
-# Debian packages ARGN (`what` to the reader), with its E: and W: lines.
+# Debian packages ARGN (`what` to the reader), nor an override that silences
+# nothing (its unused-override, which it gives only as information), with
+# those lines of its report.
 function(expect_lintian_clean what)
-  execute_process(COMMAND lintian --fail-on error,warning ${ARGN}
+  execute_process(COMMAND lintian --fail-on error,warning --display-info ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   message(STATUS "lintian on ${what}:\n${report}")
-  if(NOT result EQUAL 0)
-    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+  string(REGEX MATCHALL "(^|\n)([EW]: |I: [^ ]+ unused-override )[^\n]*" faults "${report}")
+  if(NOT result EQUAL 0 OR faults)
     string(JOIN "" faults ${faults})
     message(SEND_ERROR "lintian finds fault with ${what} (${result}):${faults}")
   endif()
