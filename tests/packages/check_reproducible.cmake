@@ -136,3 +136,5 @@ if(differences)
   message(FATAL_ERROR "the two builds differ:${differences}")
 endif()
 message(STATUS "the two builds are the same in: ${files}")
+# Two whole builds: left only where they differ, for a look.
+file(REMOVE_RECURSE "${WORK_DIR}")
