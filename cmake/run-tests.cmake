@@ -20,9 +20,10 @@
 #   cmake -P cmake/run-tests.cmake
 #
 # Each step runs even when an earlier one failed; the script fails if any
-# did. It warns first where the disk has less room than a full run needs. A tool that a step needs and the machine lacks fails that step, naming
+# did. A tool that a step needs and the machine lacks fails that step, naming
 # the Debian package that brings it (tools/install-packages test installs
-# them all).
+# them all). Where the disk has less room than a full run needs, it warns
+# before the first step.
 cmake_minimum_required(VERSION 3.25)
 
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source_dir)
