@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Builds the sources of SOURCE_DIR twice, in folders of different names and
-# depths, with a different umask, time zone and locale, with the configure and
+# depths, with a different umask, time zone and locale, as each build's shell
+# must show them (the locale by its character set), with the configure and
 # build presets PRESET (tests left out), packs each with every generator (and,
 # for Windows, WIN32_TARGET, the debug archive too), and fails unless the
 # deliverables DELIVERABLES (paths in the build tree) and every package are the
@@ -53,6 +54,7 @@ endif()
 
 set(build_dirs "")
 set(files "")
+set(environments "")
 foreach(build IN LISTS builds)
   string(REPLACE "|" ";" fields "${build}")
   list(GET fields 0 clone)
@@ -60,6 +62,7 @@ foreach(build IN LISTS builds)
   set(build_dir "${clone}/build/${PRESET}")
   set(pack "cpack --config '${build_dir}/CPackConfig.cmake' -B '${build_dir}/packages'")
   set(script "${environment} && unset SOURCE_DATE_EPOCH
+    echo \"umask $(umask), time zone $(date +%z), character set $(locale charmap)\"
     cmake --preset ${PRESET} -DBUILD_TESTING=OFF && cmake --build --preset ${PRESET} && ${pack}")
   if(WIN32_TARGET)
     string(APPEND script " && ${pack} -D KESTRANE_DEBUG_ARCHIVE=ON")
@@ -69,10 +72,27 @@ foreach(build IN LISTS builds)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the build in ${clone} failed:\n${output}")
   endif()
+  if(NOT output MATCHES "(^|\n)(umask [^\n]*)")
+    message(FATAL_ERROR "the build in ${clone} did not say its umask, time zone and character set:\n${output}")
+  endif()
+  list(APPEND environments "${CMAKE_MATCH_2}")
 
   file(GLOB packages LIST_DIRECTORIES false RELATIVE "${build_dir}" "${build_dir}/packages/*")
   list(APPEND files ${DELIVERABLES} ${packages})
   list(APPEND build_dirs "${build_dir}")
+endforeach()
+
+# Two builds alike in any of these would show nothing of a build that depends
+# on it.
+list(GET environments 0 first_environment)
+list(GET environments 1 second_environment)
+string(REPLACE ", " ";" first_had "${first_environment}")
+string(REPLACE ", " ";" second_had "${second_environment}")
+foreach(had IN ZIP_LISTS first_had second_had)
+  if(had_0 STREQUAL had_1)
+    message(SEND_ERROR "the two builds had the same ${had_0}, which they must differ in: "
+      "the first ${first_environment}, the second ${second_environment}")
+  endif()
 endforeach()
 
 # Why the files `a` and `b` (`label` to the reader) differ, in `out`:
@@ -135,6 +155,7 @@ endforeach()
 if(differences)
   message(FATAL_ERROR "the two builds differ:${differences}")
 endif()
-message(STATUS "the two builds are the same in: ${files}")
+message(STATUS "the two builds, the first with ${first_environment}, the second with ${second_environment}, "
+  "are the same in: ${files}")
 # Two whole builds: left only where they differ, for a look.
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -11,12 +11,29 @@
 # nothing of it either.
 set(ENV{LC_ALL} C.UTF-8)
 
+# Sets `out` to the first error that `text` reports, with the lines indented
+# under it, or to nothing: a compiler's or Meson's, the linker's or CMake's.
+# (A build prints its steps and command lines before it.)
+function(first_error out text)
+  set(${out} "" PARENT_SCOPE)
+  if(text MATCHES "(^|\n)([^\n]*(: (fatal )?error: |: ERROR: |: undefined reference to |ld[^ \n]*: cannot find |CMake Error)[^\n]*(\n [^\n]*)*)")
+    string(REGEX REPLACE "[ \n]+$" "" first "${CMAKE_MATCH_2}")
+    set(${out} "${first}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Sets `out` to what the command ARGN prints on its standard output. A command
-# that fails ends the check, showing all that it printed.
+# that fails ends the check, showing all that it printed, led by the first
+# error in it.
 function(tool_output out)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}${errors}")
+    list(JOIN ARGN " " command)
+    first_error(first "${output}${errors}")
+    if(first)
+      set(first "${first}\n\nThat is the first error of the command below, which ")
+    endif()
+    message(FATAL_ERROR "${first}failed (${result}): ${command}\n${output}${errors}")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
@@ -59,6 +76,17 @@ endfunction()
 function(literal_pattern name out)
   string(REGEX REPLACE "([].[+*?^$()|\\\\])" "\\\\\\1" escaped "${name}")
   set(${out} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the number `count`, 1 to 12, in words ("five"), and `any` to
+# a pattern that matches any of those words.
+function(number_in_words count out any)
+  set(numbers one two three four five six seven eight nine ten eleven twelve)
+  math(EXPR index "${count} - 1")
+  list(GET numbers ${index} number)
+  list(JOIN numbers "|" pattern)
+  set(${out} "${number}" PARENT_SCOPE)
+  set(${any} "${pattern}" PARENT_SCOPE)
 endfunction()
 
 # Sets `out` to the member `wanted` of the last object in the JSON array
