@@ -180,6 +180,9 @@ elseif(ROUTE MATCHES "^meson-(.+)")
 else()
   message(FATAL_ERROR "unknown route ${ROUTE}")
 endif()
+# Passed (each failure above ends the check): nothing is left for a look, not
+# the Windows build's copies of the toolchain's runtime DLLs either.
+file(REMOVE_RECURSE "${WORK_DIR}")
 if(scratch)
   file(REMOVE_RECURSE "${scratch}")
 endif()
