@@ -71,14 +71,21 @@ install(FILES cmake/KestraneConfig.cmake "${PROJECT_BINARY_DIR}/KestraneConfigVe
   COMPONENT Kestrane_Development)
 
 # pkg-config's file. Its folders are the prefix's, as given or as absolute
-# paths inside it; or else, outside it, absolute.
+# paths inside it; or else, outside it, absolute. pkg-config splits its flags
+# at white space as a shell would, so a folder written in it has a backslash
+# before each blank, quote and backslash, as pkg-config's own ${pcfiledir}.
+function(kestrane_pc_escape path out)
+  string(REGEX REPLACE "([ \t\"'\\])" "\\\\\\1" escaped "${path}")
+  set(${out} "${escaped}" PARENT_SCOPE)
+endfunction()
 file(RELATIVE_PATH kestrane_pc_to_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/$" "" kestrane_pc_to_prefix "${kestrane_pc_to_prefix}")
 foreach(dir IN ITEMS INCLUDEDIR LIBDIR)
   file(RELATIVE_PATH relative "${CMAKE_INSTALL_PREFIX}" "${CMAKE_INSTALL_FULL_${dir}}")
   if(relative MATCHES "^\\.\\./" OR IS_ABSOLUTE "${relative}")
-    set(kestrane_pc_${dir} "${CMAKE_INSTALL_FULL_${dir}}")
+    kestrane_pc_escape("${CMAKE_INSTALL_FULL_${dir}}" kestrane_pc_${dir})
   else()
+    kestrane_pc_escape("${relative}" relative)
     set(kestrane_pc_${dir} "\${prefix}/${relative}")
   endif()
 endforeach()

@@ -23,11 +23,31 @@
 # Each step runs even when an earlier one failed; the script fails if any
 # did. A tool that a step needs and the machine lacks fails that step, naming
 # the Debian package that brings it (tools/install-packages test installs
-# them all).
+# them all). Where the disk has less room than a full run needs, it warns
+# before the first step.
 cmake_minimum_required(VERSION 3.25)
 
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source_dir)
 set(failed "")
+
+# A full run leaves up to this much in build/, Wine's prefixes included.
+# Where the disk lacks the room, steps fail in ways that do not say so
+# (valgrind's and the path limit's, among others): say it before the first
+# step, and again at the end if a step failed.
+set(full_run_megabytes 3000)
+file(MAKE_DIRECTORY "${source_dir}/build")
+execute_process(COMMAND df --output=avail --block-size=1M "${source_dir}/build" OUTPUT_VARIABLE free)
+execute_process(COMMAND du --summarize --block-size=1M "${source_dir}/build" OUTPUT_VARIABLE held)
+string(REGEX MATCH "[0-9]+" free "${free}")
+string(REGEX MATCH "^[0-9]+" held "${held}")
+math(EXPR wanted "${full_run_megabytes} - ${held}")
+set(disk_warning "")
+if(free LESS wanted)
+  string(CONCAT disk_warning "The disk of ${source_dir}/build has ${free} MB free, and a full "
+    "run may need ${wanted} MB more than build/ holds now (${full_run_megabytes} MB in all): "
+    "steps may fail for want of room, with messages that do not say so")
+  message(WARNING "${disk_warning}")
+endif()
 
 # Finds each of the programs ARGN, or fails step `name`, naming `packages`.
 function(have_tools name packages out)
@@ -157,6 +177,9 @@ endif()
 if(failed)
   list(REMOVE_DUPLICATES failed)
   string(JOIN ", " failed_steps ${failed})
+  if(disk_warning)
+    string(APPEND failed_steps ".\n${disk_warning}")
+  endif()
   message(FATAL_ERROR "Failed: ${failed_steps}")
 endif()
 message(STATUS "All steps passed.")

@@ -25,7 +25,14 @@ if(NOT sections MATCHES " \\.debug_info ")
 endif()
 
 if(RECORD)
-  run_tool("${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs --short-locs
+  # A record that a reviewer can read as a diff: each type under an id made
+  # from the type itself, not from its place in the file, so that a new
+  # function adds its own lines and renumbers nothing; only what the exports
+  # reach, a type that the public headers (of SOURCE_DIR) do not define left
+  # opaque; no folder, file or line of the build.
+  run_tool("${ABIDW}" --type-id-style hash --exported-interfaces-only
+    --drop-private-types --headers-dir "${SOURCE_DIR}/library/include"
+    --no-corpus-path --no-comp-dir-path --no-show-locs --short-locs
     --out-file "${BASELINE}" "${LIBRARY}")
   return()
 endif()

@@ -7,8 +7,9 @@ cmake_minimum_required(VERSION 3.25)
 # find_package and by pkg-config. (Never into the system's own folders.) The builds use GENERATOR and CXX_COMPILER with CXX_FLAGS.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
-# name | prefix | library folder | header folder
-set(w "${WORK_DIR}")
+# name | prefix | library folder | header folder; all in a folder whose path
+# holds a space, parentheses and a letter that is not ASCII, as a user's may.
+set(w "${WORK_DIR}/Kestrane (copie) é")
 set(cases
   # Nix: each folder absolute, the headers in another output than the library.
   "HeadersOutsideThePrefix|${w}/out|${w}/out/lib|${w}/dev/include"
@@ -39,8 +40,9 @@ foreach(case IN LISTS cases)
 
   set(ENV{PKG_CONFIG_LIBDIR} "${libdir}/pkgconfig")
   foreach(variable IN ITEMS libdir includedir)
+    # (Escaped, each blank with a backslash, as in the flags.)
     tool_output(found pkg-config --variable=${variable} kestrane)
-    string(STRIP "${found}" found)
+    separate_arguments(found UNIX_COMMAND "${found}")
     cmake_path(NORMAL_PATH found)
     if(NOT found STREQUAL "${${variable}}")
       message(SEND_ERROR "${name}: kestrane.pc gives the ${variable} ${found}, not ${${variable}}")

@@ -13,6 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 #   pkg-config                the compiler driven by pkg-config --cflags --libs kestrane,
 #                             from a copy of TREE in a folder whose path has a space and
 #                             a non-ASCII letter, in the shell form that the READMEs give
+#                             (a new folder outside the build folder, whose own path
+#                             may hold a parenthesis, which pkg-config leaves unescaped)
 #   pkg-config-static-runtime the same, with the C++ runtime linked statically (and
 #                             libgcc, but on 32-bit Windows)
 #   clang                     clang++ as a MinGW-w64 compiler (CLANG, for the target of
@@ -21,7 +23,9 @@ cmake_minimum_required(VERSION 3.25)
 #                             (Windows)
 #   win32-thread-model        the MinGW-w64 g++ of the win32 thread model, WIN32_THREADS_COMPILER,
 #                             run with its own runtime DLLs and with the tree's (Windows)
-#   meson-pkg-config          Meson's dependency('kestrane')
+#   meson-pkg-config          Meson's dependency('kestrane'), from a copy of TREE in a
+#                             folder whose path has a space but no letter outside ASCII,
+#                             which README.md says that Meson cannot read from pkg-config
 #   meson-cmake               Meson's dependency('Kestrane', method: 'cmake')
 # The build uses CXX_COMPILER with CXX_FLAGS (and, for a cross build,
 # TOOLCHAIN_FILE); programs run under EMULATOR. For Windows (WIN32_TARGET), a
@@ -61,6 +65,16 @@ if(ROUTE MATCHES "^cmake" AND WIN32_TARGET)
   file(WRITE "${WORK_DIR}/dll-copy.cmake" "${snippet}")
 endif()
 
+# A new folder outside the build folder, of a path that this check chooses;
+# deleted when the route passes, left for a look when it fails.
+function(make_scratch_folder out)
+  execute_process(COMMAND mktemp -d -t kestrane-route.XXXXXXXX
+    OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  message(STATUS "The tree's copy is in ${folder}, which stays there if the route fails")
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+set(scratch "")
+
 if(ROUTE STREQUAL "cmake")
   run_tool("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${build}" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
@@ -93,7 +107,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 elseif(ROUTE MATCHES "^pkg-config")
   # A user's download folder may be "C:\Users\Jane Doe\Downloads". Only the
   # tree's pkg-config files, none of the build machine's.
-  set(elsewhere "${WORK_DIR}/Kestrane é")
+  make_scratch_folder(scratch)
+  set(elsewhere "${scratch}/Kestrane é")
   file(COPY "${TREE}/" DESTINATION "${elsewhere}")
   set(ENV{PKG_CONFIG_LIBDIR} "${elsewhere}/${LIBDIR}/pkgconfig")
   set(compile_flags "${CXX_FLAGS}")
@@ -149,12 +164,25 @@ elseif(ROUTE STREQUAL "win32-thread-model")
   expect_run("${consumer}" "42 0\n" "${own_runtime_dir}" "")
   expect_run("${consumer}" "42 0\n" "${TREE}/bin" "")
 elseif(ROUTE MATCHES "^meson-(.+)")
+  set(lookup "${CMAKE_MATCH_1}")
+  set(tree "${TREE}")
+  if(lookup STREQUAL "pkg-config")
+    make_scratch_folder(scratch)
+    set(tree "${scratch}/unpacked elsewhere")
+    file(COPY "${TREE}/" DESTINATION "${tree}")
+  endif()
   set(ENV{CXXFLAGS} "${CXX_FLAGS}")
   set(ENV{LDFLAGS} "${CXX_FLAGS}")
-  run_tool(meson setup "${build}" "${CONSUMER_DIR}" -Dlookup=${CMAKE_MATCH_1}
-    "-Dpkg_config_path=${TREE}/${LIBDIR}/pkgconfig" "-Dcmake_prefix_path=${TREE}")
+  run_tool(meson setup "${build}" "${CONSUMER_DIR}" -Dlookup=${lookup}
+    "-Dpkg_config_path=${tree}/${LIBDIR}/pkgconfig" "-Dcmake_prefix_path=${tree}")
   run_tool(meson compile -C "${build}")
-  expect_run("${consumer}" "42 0\n" "" "${TREE}/${LIBDIR}")
+  expect_run("${consumer}" "42 0\n" "" "${tree}/${LIBDIR}")
 else()
   message(FATAL_ERROR "unknown route ${ROUTE}")
+endif()
+# Passed (each failure above ends the check): nothing is left for a look, not
+# the Windows build's copies of the toolchain's runtime DLLs either.
+file(REMOVE_RECURSE "${WORK_DIR}")
+if(scratch)
+  file(REMOVE_RECURSE "${scratch}")
 endif()

@@ -163,3 +163,5 @@ if(differences)
 endif()
 message(STATUS "the two builds, the first with ${first_environment}, the second with ${second_environment}, "
   "are the same in: ${files}")
+# Two whole builds: left only where they differ, for a look.
+file(REMOVE_RECURSE "${WORK_DIR}")

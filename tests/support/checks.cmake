@@ -5,8 +5,11 @@
 # Tools translate their messages into the user's language (readelf's "Library
 # runpath" is "Bibliothèque runpath" in French): every tool that a script
 # including this one runs, and all that those run, speak the C locale's
-# English, which the checks read.
-set(ENV{LC_ALL} C)
+# English, which the checks read. Its UTF-8 form, C.UTF-8, since in the plain
+# C locale CMake's own archive commands (file(ARCHIVE_EXTRACT), FetchContent's
+# unpacking) extract nothing from an archive whose path is not ASCII, and say
+# nothing of it either.
+set(ENV{LC_ALL} C.UTF-8)
 
 # Sets `out` to the first error that `text` reports, with the lines indented
 # under it, or to nothing: a compiler's or Meson's, the linker's or CMake's.

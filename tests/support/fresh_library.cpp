@@ -13,8 +13,9 @@
 
 namespace {
 
-// Where the test's build put the library (a compile definition).
-const std::filesystem::path kLibraryFile{KESTRANE_LIBRARY_FILE};
+// Where the test's build put the library (a compile definition), in UTF-8,
+// which Windows would otherwise read in its ANSI code page.
+const std::filesystem::path kLibraryFile = std::filesystem::u8path(KESTRANE_LIBRARY_FILE);
 
 // A loader hands back the instance it already has for a file it has loaded,
 // so each instance gets a file of its own.
