@@ -6,6 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # runs for it: under the debugger a 64-bit program that crashed now and then
 # ends with 0, while a 32-bit one does not, so only the debugger's own report
 # shows it in a 32-bit build.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 foreach(where IN ITEMS main exit)
   set(statuses "")
   set(debugger "")
