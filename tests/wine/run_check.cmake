@@ -18,7 +18,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/wine")
 file(MAKE_DIRECTORY "${prefix}/dosdevices" "${WORK_DIR}/tmp")
-file(TOUCH "${prefix}/system.reg")  # as a prefix already made
+file(TOUCH "${prefix}/system.reg")  # as a prefix already made, which Wine never updates
+file(WRITE "${prefix}/.update-timestamp" "disable\n")
 file(CREATE_LINK / "${prefix}/dosdevices/z:" SYMBOLIC)
 set(run "${CMAKE_COMMAND}" -E env "PATH=${CMAKE_CURRENT_LIST_DIR}/stand-in:$ENV{PATH}"
   "TMPDIR=${WORK_DIR}/tmp" "${WINE_RUN}" "${prefix}")
