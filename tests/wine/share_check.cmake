@@ -3,8 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # cmake/wine-run (WINE_RUN), with stand-ins for Wine (stand-in/), makes a new
 # prefix's files that another prefix of the runner's in a build tree beside
 # it holds the same, of mode and content, hard links to that one copy; never
-# to the files of a prefix that the runner is still making (whose lock is
-# held), of one that Wine would update as it next starts there, nor of one
+# to the files of a prefix that the runner is still making (not yet in its
+# place), of one that Wine would update as it next starts there, nor of one
 # not of the runner's. A prefix that Wine would
 # update is made anew, and one that it would not is kept. WORK_DIR is this
 # check's.
@@ -44,18 +44,18 @@ foreach(file IN ITEMS "same.dll|same" "folder/same.dll|same, in a folder" "diffe
 endforeach()
 file(CHMOD "${WORK_DIR}/drive_c/mode.exe" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 # Looked at in this order; the runner takes the first that it may.
-prefix(0-busy ON disable "busy.dll|busy" "same.dll|same")
 prefix(1-outdated ON 0 "outdated.dll|outdated" "same.dll|same")
 prefix(2-foreign OFF disable "foreign.dll|foreign" "same.dll|same")
 prefix(3-current ON disable "same.dll|same" "folder/same.dll|same, in a folder" "differs.dll|them" "mode.exe|mode")
 prefix(old ON 0 "left.txt|made by an earlier Wine")
 
-foreach(tree IN ITEMS new old)
-  execute_process(COMMAND flock "${build}/0-busy/wine.lock" ${run} "${build}/${tree}/wine" passed 0
-    WORKING_DIRECTORY "${WORK_DIR}"
+# The prefix "new" is made while "0-busy" is, then "old" is made anew.
+foreach(tree IN ITEMS 0-busy old)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "STAND_IN_MEANWHILE=${build}/new/wine" "STAND_IN_RUNNER=${WINE_RUN}"
+    ${run} "${build}/${tree}/wine" passed 0 WORKING_DIRECTORY "${WORK_DIR}"
     RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the runner failed (${result}) in the build tree ${tree}:\n${errors}")
+  if(NOT result EQUAL 0 OR NOT EXISTS "${build}/${tree}/wine/system.reg")
+    message(FATAL_ERROR "the runner failed (${result}) to make the prefix of the build tree ${tree}:\n${errors}")
   endif()
 endforeach()
 
@@ -66,6 +66,7 @@ set(cases
   "new|differs.dll|!3-current"
   "new|mode.exe|!3-current"
   "new|busy.dll|!0-busy"
+  "0-busy|same.dll|3-current"
   "new|outdated.dll|!1-outdated"
   "new|foreign.dll|!2-foreign"
   "old|same.dll|3-current")
