@@ -54,7 +54,11 @@ set(cases
   # what Wine's loader leaves of an access violation in a DLL's entry point
   "AnExceptionThenStatus0|passed|0xc0000005|1|1|the exception c0000005"
   "AnExceptionWithoutReportThenStatus0|none|0xe0000001|1|1|the exception e0000001"
+  # a C++ exception of x64 code, and a status of Wine's RPC, which both have
+  # no severity
   "ACppExceptionThenStatus0|passed|0x20474343|0|1|"
+  "AnRpcStatusThenStatus0|passed|0x6ba|0|1|"
+  "AWarningThenStatus0|passed|0x80000003|1|1|the exception 80000003"
   "NotATestProgram|none|3|3|1|"
   "NotATestProgramPassing|none|0|0|1|")
 
@@ -116,8 +120,8 @@ foreach(asks IN ITEMS nothing file folder)
     elseif(errors MATCHES "rerun")
       message(SEND_ERROR "${name}: the runner spoke of a rerun:\n${errors}")
     endif()
-    if(errors MATCHES "dispatch_exception unknown exception \\(code=2047")
-      message(SEND_ERROR "${name}: the runner passed on Wine's line of a C++ exception:\n${errors}")
+    if(errors MATCHES "dispatch_exception unknown exception \\(code=(2047|6ba)")
+      message(SEND_ERROR "${name}: the runner passed on Wine's line of an exception of no concern:\n${errors}")
     endif()
 
     if(asks STREQUAL "file")
