@@ -30,15 +30,15 @@ set(cases
   "KilledBySigkillOnce|passed|KILL,0|0|2|rerun, the program passed"
   "KilledBySegvEachTime|passed|SEGV|139|2|its rerun was killed by SIGSEGV"
   "KilledThenFailing|passed,failed|SEGV,1|1|2|its rerun ended with status 1"
-  "KilledThenPassingWithoutReport|passed,none|SEGV,0|1|2|its rerun ended with status 0, reporting nothing"
-  "KilledThenFailingWithStatus0|passed,failed|SEGV,0|1|2|its rerun ended with status 0 with a report that failed"
-  "KilledThenEndingInATest|passed,unfinished|SEGV,0|1|2|its rerun ended with status 0 before it had finished its tests"
-  "KilledThenAnException|passed|SEGV,0xc0000005|1|2|Wine having dispatched the exception c0000005"
-  "FailedThenSegv|failed|SEGV|139|1|"
-  "FailedOutsideTestsThenSegv|outside|SEGV|139|1|"
-  "SegvBeforeReporting|none|SEGV|139|1|"
-  "SegvWhileReporting|partial|SEGV|139|1|"
-  "SegvInATest|unfinished|SEGV|139|1|"
+  "KilledThenPassingWithoutReport|passed,none|SEGV,0|1|2|its rerun ended with status 0: it wrote no report"
+  "KilledThenFailingWithStatus0|passed,failed|SEGV,0|1|2|its rerun ended with status 0: its report records a failure"
+  "KilledThenEndingInATest|passed,unfinished|SEGV,0|1|2|its rerun ended with status 0: it had not finished its tests"
+  "KilledThenAnException|passed|SEGV,0xc0000005|1|2|its rerun ended with status 0: Wine dispatched the exception c0000005"
+  "FailedThenSegv|failed|SEGV|139|1|was killed by SIGSEGV: its report records a failure"
+  "FailedOutsideTestsThenSegv|outside|SEGV|139|1|its report records a failure"
+  "SegvBeforeReporting|none|SEGV|139|1|it wrote no report"
+  "SegvWhileReporting|partial|SEGV|139|1|its report is cut short"
+  "SegvInATest|unfinished|SEGV|139|1|it had not finished its tests"
   "KilledBeforeReporting|none|KILL|137|1|"
   # ExitProcess(139), ExitProcess(137), and the low byte of an exception's
   # code (0xC000008B), which is how Wine ends a program killed by one
@@ -46,13 +46,13 @@ set(cases
   "Status137AfterReporting|passed|137|137|1|"
   "Passed|passed|0|0|1|"
   "Failed|failed|1|1|1|"
-  "FailedOutsideTests|outside|0|1|1|"
+  "FailedOutsideTests|outside|0|1|1|ended with status 0, but its report records a failure"
   "FailedOutsideTestsWithStatus139|outside|139|139|1|"
   "CutShortWithStatus0|partial|0|1|1|its report is cut short"
   # ExitProcess(0) in a test
-  "EndedInATestWithStatus0|unfinished|0|1|1|before it had finished its tests"
+  "EndedInATestWithStatus0|unfinished|0|1|1|ended with status 0, but it had not finished its tests"
   # what Wine's loader leaves of an access violation in a DLL's entry point
-  "AnExceptionThenStatus0|passed|0xc0000005|1|1|the exception c0000005"
+  "AnExceptionThenStatus0|passed|0xc0000005|1|1|ended with status 0, but Wine dispatched the exception c0000005"
   "AnExceptionWithoutReportThenStatus0|none|0xe0000001|1|1|the exception e0000001"
   # a C++ exception of x64 code, and a status of Wine's RPC, which both have
   # no severity
