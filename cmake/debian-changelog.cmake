@@ -16,8 +16,9 @@ set(kestrane_debian_maintainer "The Kestrane authors <kestrane@example.org>")
 # "- " items as Debian's "  * " and their following lines, indented by two,
 # by four. Where `version` (if given) is not the newest release, that of a
 # commit after it, the "## Unreleased" section is its entry, UNRELEASED, with
-# the commit `commit` and the time `epoch`; other sections are left out.
-function(kestrane_debian_changelog changelog output version commit epoch)
+# the commit `commit`, whether the sources held changes not committed to it
+# (`modified`), and the time `epoch`; other sections are left out.
+function(kestrane_debian_changelog changelog output version commit modified epoch)
   file(READ "${changelog}" rest)
   set(text "")
   set(trailer "")
@@ -76,10 +77,13 @@ function(kestrane_debian_changelog changelog output version commit epoch)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C TZ=UTC0
         date "--date=@${epoch}" "+%a, %d %b %Y %H:%M:%S +0000"
       OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(built "Built from commit ${commit},\n    after the release ${newest}.")
+    if(modified)
+      set(built "Built from commit ${commit}\n    and changes not committed to it; the last release is ${newest}.")
+    endif()
     string(PREPEND text "${kestrane_debian_source} (${version}-${kestrane_debian_revision}) UNRELEASED; urgency=medium
 
-  * Built from commit ${commit},
-    after the release ${newest}.
+  * ${built}
 ${unreleased}
  -- ${kestrane_debian_maintainer}  ${date}
 
@@ -91,11 +95,13 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   set(record "${CMAKE_CURRENT_LIST_DIR}/../source-package.cmake")
   set(kestrane_source_version "")
+  set(kestrane_source_work_tree_modified FALSE)
   if(EXISTS "${record}")
     include("${record}")
   endif()
   kestrane_debian_changelog("${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md" "${OUTPUT}"
-    "${kestrane_source_version}" "${kestrane_source_commit}" "${kestrane_source_date_epoch}")
+    "${kestrane_source_version}" "${kestrane_source_commit}" "${kestrane_source_work_tree_modified}"
+    "${kestrane_source_date_epoch}")
   return()
 endif()
 

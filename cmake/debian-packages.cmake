@@ -11,13 +11,12 @@
 # installed (dpkg-shlibdeps reads them), which this machine has for amd64 and
 # i386.
 #
-# What packaging/debian holds that the build also knows is written here from
-# the build's facts, for the tests to hold the committed files to
-# (tests/packages): the library's symbols file, from the export list
-# (exports.cmake), and the packages' descriptions, from the program's texts.
-# The shlibs file, and the symbols file of this build (each export's minimum
-# version as a program linked now needs it), are written here for the
-# package (packaging/debian/rules) and its tests.
+# The library's symbols file that packaging/debian holds is written here
+# too, from the export list (exports.cmake), for a test to hold the committed
+# one to (tests/packages), which also holds control's descriptions to the
+# build's facts. The shlibs file, and the symbols file of this build (each
+# export's minimum version as a program linked now needs it), are written
+# here for the package (packaging/debian/rules) and its tests.
 option(KESTRANE_DEBIAN_PACKAGES "Build the Debian packages with dpkg-buildpackage in every build" OFF)
 
 set(kestrane_debian_library_package libkestrane${PROJECT_VERSION_MAJOR})
@@ -43,32 +42,6 @@ kestrane_write_symbols("${kestrane_debian_dir}/symbols" since)
 # packaging/debian's symbols file, which gives each its first release.
 kestrane_write_symbols("${kestrane_debian_dir}/${kestrane_debian_library_package}.symbols" first)
 
-# Each package's description: a synopsis line, then the text that Debian shows.
-set(about "\
-Kestrane keeps one process-wide value record, a signed 8-bit value with a
-text field for its decimal form and a limit byte, and exports five operations
-on it: ${kestrane_exports_in_words}.")
-file(WRITE "${kestrane_debian_dir}/${kestrane_debian_library_package}.description" "\
-Kestrane value record library
-${about}
-.
-This package holds the shared library.")
-file(WRITE "${kestrane_debian_dir}/libkestrane-dev.description" "\
-Kestrane value record library - development files
-${about}
-.
-This package holds what C++17 programs need to use it: the header, the
-library's link, and the files that CMake's find_package(Kestrane) and
-pkg-config read.")
-file(WRITE "${kestrane_debian_dir}/nurvask.description" "\
-console program that runs the Kestrane value record sequence
-Nurvask runs one fixed sequence against the Kestrane library: it resets the
-record, stores -120, checks it, pauses for ${nurvask_pause_milliseconds} milliseconds, converts the
-value to its decimal text, prints that text after \"${nurvask_result_prefix}\",
-and checks the record again, printing \"${nurvask_integrity_warning}\"
-after each check that fails.")
-unset(about)
-
 # This build's architecture by Debian's name (i386 for a cross build to
 # i686-linux-gnu); none for a native build.
 set(kestrane_debian_architecture "")
@@ -90,7 +63,7 @@ add_custom_target(kestrane_debian_packages ${all}
   COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DFROM_GIT=${kestrane_sources_from_git}"
     "-DVERSION=${kestrane_version}" "-DCOMMITS_SINCE_RELEASE=${kestrane_commits_since_release}"
     "-DSOURCE_DATE_EPOCH=${kestrane_source_date_epoch}" "-DARCHITECTURE=${kestrane_debian_architecture}"
-    "-DDESTINATION=${PROJECT_BINARY_DIR}/packages"
+    "-DBUILD_DIR=${PROJECT_BINARY_DIR}" "-DDESTINATION=${PROJECT_BINARY_DIR}/packages"
     -P "${PROJECT_SOURCE_DIR}/cmake/make-debian-packages.cmake"
   USES_TERMINAL VERBATIM)
 unset(all)

@@ -2,9 +2,11 @@
 # The library's exported functions, listed once, each with the version node
 # that it is exported in (for libstdc++'s C++11 string; cxx-runtime.cmake
 # names the node of each other C++ runtime after it) and the first release
-# that exported it there. The ELF version script is generated from this list
-# (library/exports.map.in), the tests check every built library and program
-# against it, the package texts name them from it, and the Debian symbols and
+# that exported it there, a past release or the next one. The ELF version
+# script is generated from this list (library/exports.map.in), the tests
+# check every built library and program against it, and each first release
+# against what that release shipped (its commit's library/libKestrane.abi),
+# the Windows README.txt names them from it, and the Debian symbols and
 # shlibs files give each its first release as the version that a program
 # linked to it needs. The header declares each of them with KESTRANE_EXPORT;
 # a name here that the library does not define stops the ELF link.

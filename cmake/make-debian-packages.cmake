@@ -4,9 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # (debhelper, packaging/debian as debian/), for the Debian architecture
 # ARCHITECTURE (empty: this machine's), without running the tests, and puts
 # them in DESTINATION, in place of any there before, with their SHA256SUMS
-# (cpack-checksums.cmake). It builds a copy: of the commit (FROM_GIT: its
-# source package, VERSION and COMMITS_SINCE_RELEASE as version.cmake gives
-# them), or else of the files that SOURCE_DIR's source-package.cmake lists.
+# (cpack-checksums.cmake). It builds a copy of the sources as they are: in a
+# clone (FROM_GIT), their source package (VERSION and COMMITS_SINCE_RELEASE
+# as version.cmake gives them, the build folder BUILD_DIR left out), or else
+# the files that SOURCE_DIR's source-package.cmake lists.
 # Every time in the packages is SOURCE_DATE_EPOCH.
 #   (the kestrane_debian_packages target runs it, debian-packages.cmake)
 # The copy is in a new temporary folder, whose name debhelper's flags map
@@ -17,7 +18,7 @@ execute_process(COMMAND mktemp -d -t kestrane-debian.XXXXXXXX
 set(tree "${WORK_DIR}/kestrane-${VERSION}")
 if(FROM_GIT)
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DVERSION=${VERSION}"
-      "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DDESTINATION=${WORK_DIR}"
+      "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DBUILD_DIR=${BUILD_DIR}" "-DDESTINATION=${WORK_DIR}"
       -P "${SOURCE_DIR}/cmake/make-source-package.cmake"
     COMMAND_ERROR_IS_FATAL ANY)
   file(ARCHIVE_EXTRACT INPUT "${WORK_DIR}/Kestrane-${VERSION}-source.tar.gz" DESTINATION "${WORK_DIR}")
@@ -65,6 +66,7 @@ foreach(package IN LISTS packages)
   list(APPEND CPACK_PACKAGE_FILES "${DESTINATION}/${name}")
 endforeach()
 set(CPACK_PACKAGE_DIRECTORY "${DESTINATION}")
+set(CPACK_PACKAGE_VERSION "${VERSION}")
 include("${CMAKE_CURRENT_LIST_DIR}/cpack-checksums.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "The Debian packages, in ${DESTINATION}: ${CPACK_PACKAGE_FILES}")

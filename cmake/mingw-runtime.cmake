@@ -22,6 +22,8 @@
 # Windows that has had no updates since 2014.)
 set(kestrane_windows_minimum 6.0)
 set(kestrane_windows_minimum_name "Windows Vista")
+# winecfg's name for it (winecfg -v), for the tests that run under Wine set to it.
+set(kestrane_windows_minimum_winecfg vista)
 string(REPLACE "." ";" version "${kestrane_windows_minimum}")
 list(GET version 0 major)
 list(GET version 1 minor)

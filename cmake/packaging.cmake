@@ -65,13 +65,19 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-pre-build.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake")
 
-# The source package is git archive's, of the commit (make-source-package.cmake),
-# not cpack's of the source folder:
+# The source package is git archive's, of the sources as they are
+# (make-source-package.cmake), not cpack's of the source folder; it joins the
+# packages' SHA256SUMS:
 #   cmake --build <build folder> --target kestrane_source_package
+set(source_package "${PROJECT_BINARY_DIR}/packages/Kestrane-${kestrane_version}-source.tar.gz")
 add_custom_target(kestrane_source_package
   COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DVERSION=${kestrane_version}"
-    "-DCOMMITS_SINCE_RELEASE=${kestrane_commits_since_release}"
+    "-DCOMMITS_SINCE_RELEASE=${kestrane_commits_since_release}" "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
     "-DDESTINATION=${PROJECT_BINARY_DIR}/packages" -P "${PROJECT_SOURCE_DIR}/cmake/make-source-package.cmake"
+  COMMAND "${CMAKE_COMMAND}" "-DCPACK_PACKAGE_DIRECTORY=${PROJECT_BINARY_DIR}/packages"
+    "-DCPACK_PACKAGE_VERSION=${kestrane_version}" "-DCPACK_PACKAGE_FILES=${source_package}"
+    -P "${PROJECT_SOURCE_DIR}/cmake/cpack-checksums.cmake"
   VERBATIM)
+unset(source_package)
 
 include(CPack)

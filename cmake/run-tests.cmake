@@ -7,10 +7,11 @@
 #                      build) in the locale fr_FR.UTF-8, whose tools speak French
 #   windows-package    32-bit Windows on x86 release: its suite under Wine, ZIPs
 #   windows64-package  64-bit Windows on x64 release: its suite under Wine, ZIPs
-#   aarch64 armhf armel i386 mipsel mips64el ppc64el s390x
-#                      Linux on each other Debian 12 release architecture: the
-#                      suite, under qemu-user (i386 runs as it is), then its
-#                      Debian packages
+#   <architecture>     Linux on each other Debian 12 release architecture, by
+#                      its preset in cmake/architectures.txt (aarch64, ...):
+#                      the suite, under qemu-user where the list names an
+#                      emulator (i386 runs as it is), then its TGZ (and
+#                      i386's Debian packages)
 #   clang              the suite with clang, clang-tidy on every file
 #   sanitize           the suite with AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz               a bounded libFuzzer run from the committed seeds
@@ -102,26 +103,16 @@ if(found)
   windows_workflow(windows64-package)
 endif()
 
-# preset | its cross compiler's target | the emulator that runs its programs
-set(linux_cross
-  "aarch64|aarch64-linux-gnu|qemu-aarch64"
-  "armhf|arm-linux-gnueabihf|qemu-arm"
-  "armel|arm-linux-gnueabi|qemu-arm"
-  "i386|i686-linux-gnu|"
-  "mipsel|mipsel-linux-gnu|qemu-mipsel"
-  "mips64el|mips64el-linux-gnuabi64|qemu-mips64el"
-  "ppc64el|powerpc64le-linux-gnu|qemu-ppc64le"
-  "s390x|s390x-linux-gnu|qemu-s390x")
-foreach(architecture IN LISTS linux_cross)
-  string(REPLACE "|" ";" fields "${architecture}")
-  list(GET fields 0 step)
-  list(GET fields 1 target)
-  list(GET fields 2 emulator)
+include("${source_dir}/cmake/architectures.cmake")
+foreach(architecture IN LISTS kestrane_architectures)
+  set(step ${kestrane_${architecture}_preset})
+  set(target ${kestrane_${architecture}_gnu_type})
+  set(emulator ${kestrane_${architecture}_emulator})
   set(packages g++-${target})
   if(emulator)
     string(APPEND packages " qemu-user")
   else()
-    string(APPEND packages " libstdc++6:i386 (after dpkg --add-architecture i386)")
+    string(APPEND packages " libstdc++6:${architecture} (after dpkg --add-architecture ${architecture})")
   endif()
   have_tools(${step} "${packages}" found ${target}-g++ ${emulator})
   if(found)

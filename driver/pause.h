@@ -4,8 +4,10 @@
 
 #include <chrono>
 
-// Blocks the calling thread for at least `duration`, to a deadline on the
-// steady clock, whatever the platform's sleep call does meanwhile. Takes any
+// Blocks the calling thread for at least `duration`, whatever the platform's
+// sleep call does meanwhile: Windows sleeps to a deadline on the steady clock;
+// POSIX counts what each call says it waited, so that neither a call cut short
+// or denied nor a clock that steps back changes the length. Takes any
 // duration: zero or less returns at once, and one that would end past the
 // steady clock's range waits to the end of the clock (for ever, in practice).
 void Pause(std::chrono::milliseconds duration);

@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless README gives the program's output as the build writes it:
-# its whole output, a line beginning with RESULT_PREFIX and then WARNING; the
-# warning where the text names it; and the line that a file size limit
+# its whole output, as the build gives it in the file OUTPUT; the warning
+# WARNING where the text names it; and the line that a file size limit
 # leaves, cut from that output.
 file(READ "${README}" readme)
-set(output "${RESULT_PREFIX}-12\n${WARNING}\n")
+file(READ "${OUTPUT}" output)
 if(NOT readme MATCHES "The whole output is:\n\n```\n([^`]*)```")
   message(FATAL_ERROR "${README} does not give the program's whole output after \"The whole output is:\"")
 endif()

@@ -47,10 +47,14 @@ nanoseconds ProcessCpuTime() {
 
 // The grain of the CPU time above. Windows counts it in clock ticks of
 // 15.625 ms (and Wine in steps of 10 ms or more). Linux counts nanoseconds,
-// but under qemu-user the first run of the code adds its translation (about
-// half a millisecond, where a native pause takes some 0.03 ms).
+// but under qemu-user the process's time is also that of the emulator's own
+// threads and of its translating the code (about half a millisecond at
+// first, where a native pause takes some 0.03 ms, and several times that on
+// a loaded machine).
 #if defined(_WIN32)
 constexpr milliseconds kCpuTimeGrain{16};
+#elif defined(KESTRANE_TESTS_UNDER_EMULATOR)
+constexpr milliseconds kCpuTimeGrain{2};
 #else
 constexpr milliseconds kCpuTimeGrain{1};
 #endif

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -83,6 +84,25 @@ TEST_P(UnwritableOutput, LosesTheLinesAndStillExitsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput, ::testing::ValuesIn(UnwritableOutputs()),
                          [](const auto& test) { return NameOf(test.param); });
+
+#if defined(NURVASK_SIGNAL_HANDLER_NAME)
+// A handled signal without SA_RESTART, which the program never installs but a
+// preloaded library can, cuts short a write blocked on a full pipe: the
+// program writes the line again, and both lines reach the pipe once it is
+// drained.
+TEST(Program, WritesALineAgainWhenASignalInterruptsItsWrite) {
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");  // NOLINT(concurrency-mt-unsafe)
+  const ProgramRun run =
+      RunProgram(NURVASK_PROGRAM, {}, Output::InterruptedWrite,
+                 {{"LD_PRELOAD", NURVASK_SIGNAL_HANDLER_NAME},
+                  {"LD_LIBRARY_PATH", NURVASK_SIGNAL_HANDLER_DIR},
+                  // AddressSanitizer refuses a library loaded before its runtime.
+                  {"ASAN_OPTIONS", std::string{sanitizer == nullptr ? "" : sanitizer} +
+                                       ":verify_asan_link_order=0"}});
+  ExpectCleanExit(run);
+  EXPECT_EQ(run.output, kOutput);
+}
+#endif
 
 struct StandInCase {
   const char* name;

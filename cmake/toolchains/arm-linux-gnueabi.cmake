@@ -5,5 +5,3 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv5tel)
 set(KESTRANE_CROSS_TARGET arm-linux-gnueabi)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-arm -L /usr/arm-linux-gnueabi)

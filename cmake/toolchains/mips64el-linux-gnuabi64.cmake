@@ -5,5 +5,3 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips64el)
 set(KESTRANE_CROSS_TARGET mips64el-linux-gnuabi64)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-mips64el -L /usr/mips64el-linux-gnuabi64)

@@ -5,5 +5,3 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(KESTRANE_CROSS_TARGET mipsel-linux-gnu)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-mipsel -L /usr/mipsel-linux-gnu)

@@ -5,5 +5,3 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(KESTRANE_CROSS_TARGET powerpc64le-linux-gnu)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-ppc64le -L /usr/powerpc64le-linux-gnu)

@@ -6,5 +6,3 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(KESTRANE_CROSS_TARGET s390x-linux-gnu)
 include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-s390x -L /usr/s390x-linux-gnu)

@@ -4,25 +4,18 @@ cmake_minimum_required(VERSION 3.25)
 # LIBRARY_NAME, so that the loader binds them before the program runs, and the
 # program and LIBRARY share one C++ runtime DLL rather than copies of their own.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/pe_reading.cmake")
 
-# The import tables of `file`, as objdump prints them.
-function(imports file out)
-  tool_output(headers "${OBJDUMP}" -p "${file}")
-  string(REGEX MATCH "\nThe Import Tables[^\n]*\n.*" tables "${headers}")
-  set(${out} "${tables}" PARENT_SCOPE)
-endfunction()
-
-# The names that `tables` take from `dll`, by name.
-function(names_from tables dll out)
+# The names that the import table `names` (pe_imports') takes from `dll`.
+function(names_from names dll out)
   literal_pattern("${dll}" dll_pattern)
-  string(REGEX MATCH "\tDLL Name: ${dll_pattern}\n[^\n]*\n([^\n]+\n)*" block "${tables}")
-  string(REGEX MATCHALL "\t[0-9a-f]+\t +[0-9]+  [^\n]+" lines "${block}")
-  list(TRANSFORM lines REPLACE "^\t[0-9a-f]+\t +[0-9]+  " "")
-  set(${out} "${lines}" PARENT_SCOPE)
+  list(FILTER names INCLUDE REGEX "^${dll_pattern}\\|")
+  list(TRANSFORM names REPLACE "^[^|]*\\|" "")
+  set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-imports("${PROGRAM}" program)
-names_from("${program}" "${LIBRARY_NAME}" bound)
+pe_imports("${PROGRAM}" program_dlls program_names)
+names_from("${program_names}" "${LIBRARY_NAME}" bound)
 foreach(name IN LISTS EXPORTS)
   if(NOT name IN_LIST bound)
     message(SEND_ERROR "${PROGRAM} does not import ${name} by name from ${LIBRARY_NAME} (it imports: ${bound})")
@@ -32,11 +25,15 @@ endforeach()
 # One C++ runtime, shared: the program uses libstdc++-6.dll, and the library
 # takes whatever it needs of the runtime from there too (an optimised build
 # may need nothing of it).
-expect("${program}" "\tDLL Name: libstdc\\+\\+-6\\.dll\n" "${PROGRAM} does not use the shared C++ runtime DLL")
-imports("${LIBRARY}" library)
-names_from("${library}" libstdc++-6.dll from_runtime)
-if(library MATCHES "\t[0-9a-f]+\t +[0-9]+  (_Z|__cxa_|__gxx_)[^\n]*" AND NOT from_runtime)
-  message(SEND_ERROR "${LIBRARY} uses the C++ runtime but not the shared DLL:${CMAKE_MATCH_0}")
+if(NOT "libstdc++-6.dll" IN_LIST program_dlls)
+  message(SEND_ERROR "${PROGRAM} does not use the shared C++ runtime DLL")
+endif()
+pe_imports("${LIBRARY}" library_dlls library_names)
+names_from("${library_names}" libstdc++-6.dll from_runtime)
+set(runtime_names "${library_names}")
+list(FILTER runtime_names INCLUDE REGEX "\\|(_Z|__cxa_|__gxx_)")
+if(runtime_names AND NOT from_runtime)
+  message(SEND_ERROR "${LIBRARY} uses the C++ runtime but not the shared DLL: ${runtime_names}")
 endif()
 
 # Code that only the runtime library holds (allocation, exception support),

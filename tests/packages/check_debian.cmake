@@ -8,13 +8,16 @@ cmake_minimum_required(VERSION 3.25)
 #    run path (READELF reads them);
 #  - the library's packages (named MULTI_ARCH) are Multi-Arch: same, and so
 #    are their -dbgsym packages;
-#  - the program's package depends on the library's from version MINIMUM on
-#    (that of its newest export, cmake/exports.cmake),
-#    without a Debian revision, as the library's shlibs and symbols files
-#    say, and on the C library, all by the names of the packages' own
-#    architecture (none of a cross compiler's); dpkg-gensymbols accepts the
-#    symbols file, which gives each symbol the minimum version of the build's
-#    symbols file SYMBOLS (from cmake/exports.cmake);
+#  - the library's shlibs file gives the version MINIMUM (that of its newest
+#    export, cmake/exports.cmake), without a Debian revision; dpkg-gensymbols
+#    accepts its symbols file, which gives each symbol the minimum version of
+#    the build's symbols file SYMBOLS (from cmake/exports.cmake);
+#  - the program's package depends on the library's from the version that
+#    dpkg-shlibdeps is meant to give it, the newest of the symbols file's
+#    versions of what the program imports (READELF reads them), and at least
+#    the smallest version in that file, and on the C
+#    library, all by the names of the packages' own architecture (none of a
+#    cross compiler's);
 #  - the development package depends on the library's of exactly its own
 #    version, as ${binary:Version} gives it: its header and link fit no other;
 #  - each -dbgsym package holds the debug information of its package's
@@ -127,11 +130,54 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DEB_HOST_ARCH=${CMAKE_MATCH_2
 if(NOT result EQUAL 0)
   message(SEND_ERROR "dpkg-gensymbols does not accept ${library_package}'s symbols file (${result}):\n${report}")
 endif()
+# The program's dependency on the library, as dpkg-shlibdeps makes it from
+# the symbols file: the smallest version that the file gives any symbol,
+# raised to the version of each symbol that the program imports. (The
+# sources build-depend on no libkestrane-dev, which could raise it too.)
+function(newer_version a b out)
+  execute_process(COMMAND dpkg --compare-versions "${a}" gt "${b}" RESULT_VARIABLE later)
+  if(later EQUAL 0)
+    set(${out} "${a}" PARENT_SCOPE)
+  else()
+    set(${out} "${b}" PARENT_SCOPE)
+  endif()
+endfunction()
+set(smallest "")
+foreach(line IN LISTS shipped_symbols)
+  string(REGEX MATCH "^ ([^ ]+) ([^ ]+)" unused "${line}")
+  set(minimum_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  if(smallest STREQUAL "")
+    set(smallest "${CMAKE_MATCH_2}")
+  else()
+    newer_version("${smallest}" "${CMAKE_MATCH_2}" newer)
+    if(newer STREQUAL smallest)
+      set(smallest "${CMAKE_MATCH_2}")
+    endif()
+  endif()
+endforeach()
+set(program "${tree_${program_package}}/usr/bin/Nurvask")
+tool_output(imports "${READELF}" --dyn-syms --wide "${program}")
+string(REGEX MATCHALL " UND [^ @\n]+@[^ \n]+" imports "${imports}")
+set(needed "${smallest}")
+set(bound "")
+foreach(import IN LISTS imports)
+  string(REGEX REPLACE "^ UND " "" import "${import}")
+  if(DEFINED minimum_of_${import})
+    list(APPEND bound "${import} ${minimum_of_${import}}")
+    newer_version("${needed}" "${minimum_of_${import}}" needed)
+  endif()
+endforeach()
+list(JOIN bound ", " bound)
+if(NOT bound)
+  message(SEND_ERROR "${program} imports none of the symbols of ${library_package}'s symbols file")
+endif()
+literal_pattern("${needed}" needed_pattern)
 string(REGEX MATCH "(^|\n)Depends: ([^\n]*)" unused "${control_${program_package}}")
 set(depends "${CMAKE_MATCH_2}")
-if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${minimum}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
-  message(SEND_ERROR "${program_package} depends on \"${depends}\", "
-    "not on ${library_package} (>= ${MINIMUM}) and libc6")
+if(NOT depends MATCHES "(^|, )${library_package} \\(>= ${needed_pattern}\\)(,|$)" OR NOT depends MATCHES "(^|, )libc6 \\(>= ")
+  message(SEND_ERROR "${program_package} depends on \"${depends}\", not on ${library_package} (>= ${needed}) "
+    "and libc6: ${needed} is the newer of the smallest version in the library's symbols file, ${smallest}, "
+    "and the newest of those that the program imports (${bound})")
 endif()
 if(depends MATCHES "[^ ,]+(:[a-z0-9]+|-cross)( |,|$)")
   message(SEND_ERROR "${program_package} depends on ${CMAKE_MATCH_0}, a package of the build machine's")

@@ -5,19 +5,23 @@
 # architecture from OTHER_DIR when given (Multi-Arch: same lets both be
 # installed; dpkg refuses if any file they share differs). Checks that no
 # installed ELF file has a run path, runs Nurvask from /usr/bin (and the
-# other architecture's, unpacked, against its installed library), builds the
+# other architecture's, unpacked, against its installed library), which must
+# print the output that its build gives in the file OUTPUT
+# (<build folder>/nurvask-output.txt), builds the
 # outside project (tests/consumers/project) against /usr through pkg-config,
 # whose flags must be only -lKestrane there, for each architecture, and
-# through find_package, then purges the packages and fails unless nothing of
-# them is left. Each check that fails says what it got. Only for a throwaway
-# system (the fresh roots of tests/fresh-root/check), never a machine's own
-# /usr.
-#   tests/packages/check_debian_install.sh PACKAGE_DIR [OTHER_DIR]
+# through find_package, then purges the packages and fails if the loader's
+# cache still names the library. (That nothing else of them is left, piuparts
+# checks, in tests/fresh-root/check.) Each check that fails says what it got.
+# Only for a throwaway system (the fresh roots of tests/fresh-root/check),
+# never a machine's own /usr.
+#   tests/packages/check_debian_install.sh OUTPUT PACKAGE_DIR [OTHER_DIR]
 set -Eeuo pipefail
 export LC_ALL=C  # the tools' messages in English, as the checks read them
 trap 'echo "$0: line $LINENO failed ($?): $BASH_COMMAND" >&2' ERR
-packages_dir=$1
-other_dir=${2:-}
+program_output=$(cat "$1")
+packages_dir=$2
+other_dir=${3:-}
 consumer=tests/consumers/project
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -72,7 +76,7 @@ if [ -n "$with_run_path" ]; then
   exit 1
 fi
 
-expect_output "Nurvask's output" $'Converted number is:-12\nData integrity is compromised' /usr/bin/Nurvask
+expect_output "Nurvask's output" "$program_output" /usr/bin/Nurvask
 
 # The library is found through the loader's cache, which the trigger updated.
 # shellcheck disable=SC2016  # for the inner shell
@@ -86,8 +90,7 @@ expect_output "the project built by find_package" "42 0" "$scratch/by-cmake/cons
 echo "Nurvask, and an outside project by pkg-config and by find_package, work"
 
 if [ -n "$other_dir" ]; then
-  expect_output "$other_architecture Nurvask's output" $'Converted number is:-12\nData integrity is compromised' \
-    "$scratch/other/usr/bin/Nurvask"
+  expect_output "$other_architecture Nurvask's output" "$program_output" "$scratch/other/usr/bin/Nurvask"
   # pkg-config as that architecture's own has it: its folders, which are the
   # system's there, and Debian's cross compiler, which searches them too.
   multiarch=$(dpkg-architecture "-a$other_architecture" -qDEB_HOST_MULTIARCH 2>/dev/null)
@@ -105,27 +108,8 @@ if [ -n "$other_dir" ]; then
 fi
 
 dpkg --purge "${names[@]}"
-left=""
-while read -r file; do
-  # A folder may stay where another package has it too (and the root, which
-  # dpkg lists as "/."); nothing else may.
-  if [ "$file" = "/." ]; then
-    continue
-  fi
-  if [ -e "$file" ] && ! { [ -d "$file" ] && dpkg-query --search "$file" >/dev/null 2>&1; }; then
-    left="$left $file"
-  fi
-done <"$scratch/files"
-for name in "${names[@]}"; do
-  if dpkg-query --status "$name" >/dev/null 2>&1; then
-    left="$left (package $name)"
-  fi
-done
 if ldconfig -p | grep -q libKestrane; then
-  left="$left (libKestrane in the loader's cache)"
-fi
-if [ -n "$left" ]; then
-  echo "$0: left after purging:$left" >&2
+  echo "$0: left after purging: libKestrane in the loader's cache" >&2
   exit 1
 fi
-echo "Purged; nothing of ${names[*]} is left"
+echo "Purged ${names[*]}; the loader's cache no longer names the library"

@@ -1,18 +1,18 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian packages of the sources SOURCE_DIR (FROM_GIT, VERSION,
-# COMMITS_SINCE_RELEASE, SOURCE_DATE_EPOCH as the kestrane_debian_packages
-# target has them) for ARCHITECTURE into WORK_DIR, as that target does
-# (cmake/make-debian-packages.cmake), and fails unless lintian finds no error
-# and no warning on them, each says Architecture: ARCHITECTURE, and each
-# Multi-Arch: same package among them and this build's packages in
-# NATIVE_PACKAGES holds the same bytes as its namesake in every file that both
-# hold: so dpkg installs them side by side.
+# COMMITS_SINCE_RELEASE, BUILD_DIR, SOURCE_DATE_EPOCH as the
+# kestrane_debian_packages target has them) for ARCHITECTURE into WORK_DIR,
+# as that target does (cmake/make-debian-packages.cmake), and fails unless
+# lintian finds no error and no warning on them, each says Architecture:
+# ARCHITECTURE, and each Multi-Arch: same package among them and this build's
+# packages in NATIVE_PACKAGES holds the same bytes as its namesake in every
+# file that both hold: so dpkg installs them side by side.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run_tool("${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DFROM_GIT=${FROM_GIT}" "-DVERSION=${VERSION}"
-  "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DSOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH}"
+  "-DCOMMITS_SINCE_RELEASE=${COMMITS_SINCE_RELEASE}" "-DBUILD_DIR=${BUILD_DIR}" "-DSOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH}"
   "-DARCHITECTURE=${ARCHITECTURE}" "-DDESTINATION=${WORK_DIR}/packages"
   -P "${SOURCE_DIR}/cmake/make-debian-packages.cmake")
 

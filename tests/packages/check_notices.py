@@ -46,7 +46,7 @@ UNIT_COMPONENTS = [
 # MinGW-w64's components take their licences from --mingw-copyright, file by file.
 DEP5_COMPONENTS = {"MinGW-w64 runtime", "winpthreads"}
 # Namespaces that are not the implementation's own => the component.
-NAMESPACE_COMPONENTS = [(r"^kestrane$", "Kestrane"), (r"^fast_float$", "fast_float"), (r"^ryu$", "Ryu")]
+NAMESPACE_COMPONENTS = [(r"^(kestrane|nurvask)$", "Kestrane"), (r"^fast_float$", "fast_float"), (r"^ryu$", "Ryu")]
 # Static libraries of --gcc-library-dir => the component.
 ARCHIVE_COMPONENTS = [
     (r"^libgcc(_eh)?\.a$", "libgcc"),

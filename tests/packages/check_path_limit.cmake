@@ -6,8 +6,9 @@ cmake_minimum_required(VERSION 3.25)
 # must be shorter than PATH_MAX (4096 bytes). Works out the longest program
 # path from the program's run path and its library's name (READELF), and
 # fails unless a copy of the program and its library in WORK_DIR, at a path
-# of exactly that length, runs, and one a byte longer does not find its
-# library; and, given README, unless README gives that length.
+# of exactly that length, runs, printing the output that the build gives in
+# the file OUTPUT, and one a byte longer does not find its library; and,
+# given README, unless README gives that length.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
 
 set(program "bin/Nurvask")
@@ -71,8 +72,9 @@ function(run_copy_at length)
 endfunction()
 
 unset(ENV{LD_LIBRARY_PATH})
+file(READ "${OUTPUT}" expected)
 run_copy_at(${longest})
-if(NOT result EQUAL 0 OR NOT output STREQUAL "Converted number is:-12\nData integrity is compromised\n")
+if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
   message(SEND_ERROR "The program at a path of ${longest} bytes ended with ${result}, printing:\n${output}${errors}")
 endif()
 math(EXPR too_long "${longest} + 1")

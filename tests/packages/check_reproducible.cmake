@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Builds the sources of SOURCE_DIR twice, in folders of different names and
-# depths, with a different umask, time zone and locale, with the configure and
+# depths, with a different umask, time zone and locale, as each build's shell
+# must show them (the locale by its character set), with the configure and
 # build presets PRESET (tests left out), packs each with every generator (and,
 # for Windows, WIN32_TARGET, the debug archive too), and fails unless the
 # deliverables DELIVERABLES (paths in the build tree) and every package are the
@@ -10,7 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 # archive, section of a PE or ELF file or field that differs (or, past that
 # time, cmp's first differing byte).
 # The first build is of a clone of SOURCE_DIR (FROM_GIT: of its last commit,
-# not of work in progress) or else of a copy of the files that its
+# with the changes not committed to it, as the sources have them, so that it
+# shows the same version) or else of a copy of the files that its
 # source-package.cmake lists; the second of the source package made from the
 # first (VERSION, COMMITS_SINCE_RELEASE; a copy again outside git), unpacked inside an unrelated git
 # repository, whose own commit must not count. Neither build is given
@@ -33,6 +35,11 @@ list(GET builds 0 first_tree)
 string(REGEX REPLACE "[|].*" "" first_tree "${first_tree}")
 if(FROM_GIT)
   run_tool(git clone --quiet --no-hardlinks "${SOURCE_DIR}" "${first_tree}")
+  tool_output(committed git -C "${first_tree}" -c core.quotePath=false ls-files)
+  string(REGEX MATCHALL "[^\n]+" committed "${committed}")
+  list(TRANSFORM committed PREPEND "${first_tree}/")
+  file(REMOVE ${committed})
+  copy_sources("${SOURCE_DIR}" TRUE "${first_tree}")
 else()
   copy_source_package("${first_tree}")
 endif()
@@ -53,6 +60,7 @@ endif()
 
 set(build_dirs "")
 set(files "")
+set(environments "")
 foreach(build IN LISTS builds)
   string(REPLACE "|" ";" fields "${build}")
   list(GET fields 0 clone)
@@ -60,6 +68,7 @@ foreach(build IN LISTS builds)
   set(build_dir "${clone}/build/${PRESET}")
   set(pack "cpack --config '${build_dir}/CPackConfig.cmake' -B '${build_dir}/packages'")
   set(script "${environment} && unset SOURCE_DATE_EPOCH
+    echo \"umask $(umask), time zone $(date +%z), character set $(locale charmap)\"
     cmake --preset ${PRESET} -DBUILD_TESTING=OFF && cmake --build --preset ${PRESET} && ${pack}")
   if(WIN32_TARGET)
     string(APPEND script " && ${pack} -D KESTRANE_DEBUG_ARCHIVE=ON")
@@ -69,10 +78,27 @@ foreach(build IN LISTS builds)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the build in ${clone} failed:\n${output}")
   endif()
+  if(NOT output MATCHES "(^|\n)(umask [^\n]*)")
+    message(FATAL_ERROR "the build in ${clone} did not say its umask, time zone and character set:\n${output}")
+  endif()
+  list(APPEND environments "${CMAKE_MATCH_2}")
 
   file(GLOB packages LIST_DIRECTORIES false RELATIVE "${build_dir}" "${build_dir}/packages/*")
   list(APPEND files ${DELIVERABLES} ${packages})
   list(APPEND build_dirs "${build_dir}")
+endforeach()
+
+# Two builds alike in any of these would show nothing of a build that depends
+# on it.
+list(GET environments 0 first_environment)
+list(GET environments 1 second_environment)
+string(REPLACE ", " ";" first_had "${first_environment}")
+string(REPLACE ", " ";" second_had "${second_environment}")
+foreach(had IN ZIP_LISTS first_had second_had)
+  if(had_0 STREQUAL had_1)
+    message(SEND_ERROR "the two builds had the same ${had_0}, which they must differ in: "
+      "the first ${first_environment}, the second ${second_environment}")
+  endif()
 endforeach()
 
 # Why the files `a` and `b` (`label` to the reader) differ, in `out`:
@@ -135,4 +161,5 @@ endforeach()
 if(differences)
   message(FATAL_ERROR "the two builds differ:${differences}")
 endif()
-message(STATUS "the two builds are the same in: ${files}")
+message(STATUS "the two builds, the first with ${first_environment}, the second with ${second_environment}, "
+  "are the same in: ${files}")

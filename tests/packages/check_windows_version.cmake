@@ -18,23 +18,20 @@ cmake_minimum_required(VERSION 3.25)
 # OS version too. README.md and the unpacked README.txt must give
 # MINIMUM_NAME with MINIMUM.
 include("${CMAKE_CURRENT_LIST_DIR}/../support/checks.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../binaries/pe_reading.cmake")
 set(ENV{LC_ALL} C)
 
-# Sets `out` to "DLL|NAME" for each name that the PE file `file` imports.
+# Sets `out` to "DLL|NAME" for each name that the PE file `file` imports, the
+# DLL's name in lower case.
 function(imported_names file out)
-  tool_output(headers "${OBJDUMP}" -p "${file}")
-  string(REGEX MATCH "\nThe Import Tables[^\n]*\n.*" tables "${headers}")
-  string(REPLACE ";" "" tables "${tables}")
-  string(REPLACE "\n" ";" lines "${tables}")
-  set(names "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^\tDLL Name: (.+)$")
-      string(TOLOWER "${CMAKE_MATCH_1}" dll)
-    elseif(line MATCHES "^\t[0-9a-f]+\t +[0-9]+  ([^ ]+)$")
-      list(APPEND names "${dll}|${CMAKE_MATCH_1}")
-    endif()
+  pe_imports("${file}" unused names)
+  set(lowered "")
+  foreach(entry IN LISTS names)
+    string(REGEX MATCH "^([^|]*)\\|(.*)$" unused "${entry}")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+    list(APPEND lowered "${dll}|${CMAKE_MATCH_2}")
   endforeach()
-  set(${out} "${names}" PARENT_SCOPE)
+  set(${out} "${lowered}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB files "${TREE}/bin/*.exe" "${TREE}/bin/*.dll")

@@ -8,10 +8,10 @@ cmake_minimum_required(VERSION 3.25)
 # with OBJDUMP), and for Windows (WIN32_TARGET) point to its debug information
 # (.gnu_debuglink); each DLL but the library's own must have its licence in
 # THIRD-PARTY-NOTICES.txt; the archive's text files must end their lines
-# with CR LF, as Windows' editors expect; README.txt's table of which file
-# loads which DLL must be each PE file's import table, exactly, and its
-# headings' underlines as long as they are; every .exe and .dll must be stored
-# with mode 755. The archive must be at most MAX_BYTES, if given.
+# with CR LF, as Windows' editors expect; README.txt's headings' underlines
+# must be as long as they are (its tables: check_readme_tables.cmake); every
+# .exe and .dll must be stored with mode 755. The archive must be at most
+# MAX_BYTES, if given.
 # For ELF (READELF given), the program bin/Nurvask must find the library
 # through one run path relative to itself, or, with PROGRAM_RUN_PATH OFF (a
 # build with CMAKE_SKIP_INSTALL_RPATH), have none; no other file may have one.
@@ -79,67 +79,8 @@ if(WIN32_TARGET)
     endif()
   endforeach()
 
-  # README.txt's table of which file loads which DLL, for each PE file in
-  # bin, two lines: "  bin\FILE   DLL, DLL" (or "none of bin\"), the DLLs
-  # of bin that its import table names, then "   Windows' DLL, DLL", all
-  # the others; exactly, both ways.
+  # Each of README.txt's headings underlined as long as it is.
   file(READ "${TREE}/README.txt" readme)  # (without its CRs)
-  string(FIND "${readme}" "\nWhich file loads which DLL\n" at)
-  string(SUBSTRING "${readme}" ${at} -1 section)
-  string(REGEX REPLACE "^\n[^\n]+\n-+\n" "" section "${section}")
-  string(REGEX REPLACE "\n[^\n]+\n-+\n.*" "" section "${section}")
-  string(REGEX MATCHALL "\n  bin.[^ \n]+ +[^\n]+\n +Windows' [^\n]+" rows "${section}")
-  set(listed_files "")
-  foreach(row IN LISTS rows)
-    string(REGEX MATCH "^\n  bin.([^ \n]+) +([^\n]+)\n +Windows' ([^\n]+)$" unused "${row}")
-    set(name "${CMAKE_MATCH_1}")
-    list(APPEND listed_files "${name}")
-    set(own_${name} "${CMAKE_MATCH_2}")
-    set(windows_${name} "${CMAKE_MATCH_3}")
-  endforeach()
-  file(GLOB shipped_dlls RELATIVE "${TREE}/bin" "${TREE}/bin/*.dll")
-  string(TOLOWER "${shipped_dlls}" shipped_dlls)
-  set(pe_files "")
-  foreach(binary IN LISTS binaries)
-    cmake_path(GET binary FILENAME name)
-    list(APPEND pe_files "${name}")
-    if(NOT name IN_LIST listed_files)
-      message(SEND_ERROR "README.txt does not say which DLLs bin\\${name} loads")
-      continue()
-    endif()
-    tool_output(headers "${OBJDUMP}" -p "${binary}")
-    string(REGEX MATCHALL "\tDLL Name: [^\n]+" imports "${headers}")
-    list(TRANSFORM imports REPLACE "^\tDLL Name: " "")
-    set(own "")
-    set(windows "")
-    foreach(dll IN LISTS imports)
-      string(TOLOWER "${dll}" lower)
-      if(lower IN_LIST shipped_dlls)
-        list(APPEND own "${dll}")
-      else()
-        list(APPEND windows "${dll}")
-      endif()
-    endforeach()
-    foreach(kind IN ITEMS own windows)
-      string(REPLACE ", " ";" said "${${kind}_${name}}")
-      list(REMOVE_ITEM said "none of bin\\")
-      list(SORT said CASE INSENSITIVE)
-      list(SORT ${kind} CASE INSENSITIVE)
-      if(NOT said STREQUAL ${kind})
-        string(JOIN ", " said ${said})
-        string(JOIN ", " named ${${kind}})
-        message(SEND_ERROR "README.txt says that bin\\${name} loads ${said}, "
-          "where its import table names ${named}")
-      endif()
-    endforeach()
-  endforeach()
-  foreach(name IN LISTS listed_files)
-    if(NOT name IN_LIST pe_files)
-      message(SEND_ERROR "README.txt says which DLLs bin\\${name} loads, which the archive does not hold")
-    endif()
-  endforeach()
-
-  # Each heading's underline as long as the heading.
   string(REGEX MATCHALL "[^\n]*\n[-=]+\n" headings "${readme}")
   foreach(heading IN LISTS headings)
     string(REGEX MATCH "^([^\n]*)\n([-=]+)\n$" unused "${heading}")

@@ -8,12 +8,29 @@
 # English, which the checks read.
 set(ENV{LC_ALL} C)
 
+# Sets `out` to the first error that `text` reports, with the lines indented
+# under it, or to nothing: a compiler's or Meson's, the linker's or CMake's.
+# (A build prints its steps and command lines before it.)
+function(first_error out text)
+  set(${out} "" PARENT_SCOPE)
+  if(text MATCHES "(^|\n)([^\n]*(: (fatal )?error: |: ERROR: |: undefined reference to |ld[^ \n]*: cannot find |CMake Error)[^\n]*(\n [^\n]*)*)")
+    string(REGEX REPLACE "[ \n]+$" "" first "${CMAKE_MATCH_2}")
+    set(${out} "${first}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Sets `out` to what the command ARGN prints on its standard output. A command
-# that fails ends the check, showing all that it printed.
+# that fails ends the check, showing all that it printed, led by the first
+# error in it.
 function(tool_output out)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "failed (${result}): ${ARGN}\n${output}${errors}")
+    list(JOIN ARGN " " command)
+    first_error(first "${output}${errors}")
+    if(first)
+      set(first "${first}\n\nThat is the first error of the command below, which ")
+    endif()
+    message(FATAL_ERROR "${first}failed (${result}): ${command}\n${output}${errors}")
   endif()
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
@@ -24,18 +41,27 @@ function(run_tool)
   tool_output(unused ${ARGN})
 endfunction()
 
-# Copies the sources of `source_dir` to `destination`: the files that git
-# tracks there where `from_git`, or else those that its source package's
-# record (source-package.cmake) lists; a tracked file deleted in the work
-# tree is left out.
+# Copies the sources of `source_dir` to `destination` as they are: where
+# `from_git`, the files that git tracks there and those that it does not
+# ignore, a tracked file deleted in the work tree left out; in the source
+# package, those that its record (source-package.cmake) lists; in other
+# sources (a forge's tarball), all but what their .gitignore files ignore,
+# which git lists through a repository of its own.
 function(copy_sources source_dir from_git destination)
   if(from_git)
-    tool_output(files git -C "${source_dir}" ls-files)
-    string(REGEX MATCHALL "[^\n]+" files "${files}")
-  else()
+    tool_output(files git -C "${source_dir}" -c core.quotePath=false ls-files --cached --others --exclude-standard)
+  elseif(EXISTS "${source_dir}/source-package.cmake")
     include("${source_dir}/source-package.cmake")
-    set(files ${kestrane_source_files})
+    list(JOIN kestrane_source_files "\n" files)
+  else()
+    set(lister "${destination}.git")
+    run_tool(git init --quiet --bare "${lister}")
+    tool_output(files git -C "${source_dir}" "--git-dir=${lister}" "--work-tree=${source_dir}"
+      -c core.quotePath=false ls-files --others --exclude-standard)
+    file(REMOVE_RECURSE "${lister}")
   endif()
+  string(REGEX MATCHALL "[^\n]+" files "${files}")
+  list(REMOVE_DUPLICATES files)
   foreach(file IN LISTS files)
     if(EXISTS "${source_dir}/${file}")
       cmake_path(GET file PARENT_PATH folder)
@@ -56,6 +82,17 @@ endfunction()
 function(literal_pattern name out)
   string(REGEX REPLACE "([].[+*?^$()|\\\\])" "\\\\\\1" escaped "${name}")
   set(${out} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the number `count`, 1 to 12, in words ("five"), and `any` to
+# a pattern that matches any of those words.
+function(number_in_words count out any)
+  set(numbers one two three four five six seven eight nine ten eleven twelve)
+  math(EXPR index "${count} - 1")
+  list(GET numbers ${index} number)
+  list(JOIN numbers "|" pattern)
+  set(${out} "${number}" PARENT_SCOPE)
+  set(${any} "${pattern}" PARENT_SCOPE)
 endfunction()
 
 # Sets `out` to the member `wanted` of the last object in the JSON array
@@ -98,13 +135,15 @@ function(elf_files out folder)
 endfunction()
 
 # Reports (and goes on) unless lintian finds neither error nor warning in the
-# Debian packages ARGN (`what` to the reader), with its E: and W: lines.
+# Debian packages ARGN (`what` to the reader), nor an override that silences
+# nothing (its unused-override, which it gives only as information), with
+# those lines of its report.
 function(expect_lintian_clean what)
-  execute_process(COMMAND lintian --fail-on error,warning ${ARGN}
+  execute_process(COMMAND lintian --fail-on error,warning --display-info ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   message(STATUS "lintian on ${what}:\n${report}")
-  if(NOT result EQUAL 0)
-    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+  string(REGEX MATCHALL "(^|\n)([EW]: |I: [^ ]+ unused-override )[^\n]*" faults "${report}")
+  if(NOT result EQUAL 0 OR faults)
     string(JOIN "" faults ${faults})
     message(SEND_ERROR "lintian finds fault with ${what} (${result}):${faults}")
   endif()

@@ -15,6 +15,9 @@ enum class Output {
   BrokenPipe,     // a pipe whose reading end is already closed
   FullDevice,     // a device on which every write fails for lack of space
   FileSizeLimit,  // a file that the process may not make any longer
+  // POSIX: a pipe that is full as the program starts, so that its first write
+  // blocks; SIGALRM comes while it does, and then the pipe is drained.
+  InterruptedWrite,
 };
 
 inline const char* NameOf(Output output) {
@@ -29,6 +32,8 @@ inline const char* NameOf(Output output) {
       return "FullDevice";
     case Output::FileSizeLimit:
       return "FileSizeLimit";
+    case Output::InterruptedWrite:
+      return "InterruptedWrite";
   }
   return "Unknown";
 }

@@ -2,18 +2,23 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "run_program.h"
@@ -173,6 +178,7 @@ class ChildStart {
     }
     case Output::Captured:
     case Output::BrokenPipe:
+    case Output::InterruptedWrite:
       start.Redirect(outputFd, STDOUT_FILENO);
       break;
   }
@@ -235,6 +241,82 @@ Descriptor SizeLimitedFile() {
   return file;
 }
 
+// Fills the pipe that `fd` writes to, and gives how many bytes that took.
+std::size_t Fill(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);    // NOLINT(cppcoreguidelines-pro-type-vararg)
+  ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  const std::array<char, 4096> block{};
+  std::size_t filled = 0;
+  ssize_t written = 0;
+  while ((written = ::write(fd, block.data(), block.size())) > 0) {
+    filled += static_cast<std::size_t>(written);
+  }
+  if (errno != EAGAIN) {
+    Fail("write");
+  }
+  ::fcntl(fd, F_SETFL, flags);  // NOLINT(cppcoreguidelines-pro-type-vararg): blocking again
+  return filled;
+}
+
+// The first line of the child `pid`'s /proc file `name` that starts with
+// `start`, waited for until `done` holds of it.
+template <typename Done>
+std::string AwaitProcLine(pid_t pid, const char* name, const std::string& start, Done done) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds{30};
+  for (;;) {
+    std::ifstream file{path};
+    std::string line;
+    while (std::getline(file, line) && line.rfind(start, 0) != 0) {
+    }
+    if (!file) {
+      Fail(path.c_str());
+    }
+    if (done(line)) {
+      return line;
+    }
+    if (Clock::now() > giveUp) {
+      throw std::runtime_error{std::string{"waited in vain for "}
+                                   .append(path)
+                                   .append(", which reads \"")
+                                   .append(line)
+                                   .append("\"")};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+}
+
+// Waits until the child `pid` is blocked writing to its standard output, as
+// the kernel's record of its system call shows, sends it SIGALRM there, and
+// waits until the signal is no longer pending: the write has returned to the
+// child's handler before anything drains the pipe, which would let it go on.
+void InterruptWrite(pid_t pid) {
+  const std::string writing = std::to_string(SYS_write) + " 0x1 ";
+  AwaitProcLine(pid, "syscall", "",
+                [&writing](const std::string& call) { return call.rfind(writing, 0) == 0; });
+  ::kill(pid, SIGALRM);
+  AwaitProcLine(pid, "status", "ShdPnd:", [](const std::string& pending) {
+    const unsigned long long signals =
+        std::stoull(pending.substr(pending.find(':') + 1), nullptr, 16);
+    return (signals & (1ULL << (SIGALRM - 1))) == 0;
+  });
+}
+
+// Reads and drops `count` bytes from `fd`.
+void Discard(int fd, std::size_t count) {
+  std::array<char, 4096> buffer{};
+  while (count > 0) {
+    const ssize_t got = ::read(fd, buffer.data(), std::min(count, buffer.size()));
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) {
+        continue;
+      }
+      Fail("read");
+    }
+    count -= static_cast<std::size_t>(got);
+  }
+}
+
 }  // namespace
 
 std::vector<Output> UnwritableOutputs() {
@@ -260,6 +342,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   }
   const int outputFd =
       output == Output::FileSizeLimit ? sizeLimitedFile.get() : outputPipe.write.get();
+  const std::size_t filler = output == Output::InterruptedWrite ? Fill(outputFd) : 0;
 
   const Clock::time_point start = Clock::now();
   const pid_t pid = ::fork();
@@ -276,7 +359,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   errorPipe.write.Close();
   statusPipe.write.Close();
   sizeLimitedFile.Close();
-  if (output != Output::Captured) {
+  if (output != Output::Captured && output != Output::InterruptedWrite) {
     outputPipe.read.Close();  // for BrokenPipe, this is what breaks it
   }
 
@@ -293,6 +376,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     throw std::system_error(
         failure.error, std::generic_category(),
         "cannot start " + std::string{executable} + " (" + kChildCallNames.at(failure.call) + ")");
+  }
+
+  if (output == Output::InterruptedWrite) {
+    InterruptWrite(pid);
+    Discard(outputPipe.read.get(), filler);
   }
 
   ProgramRun run;

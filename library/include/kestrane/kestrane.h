@@ -14,8 +14,9 @@
 // std::string layout as the library did (kestrane_runtime.h records which). This
 // header refuses any other consumer at compile time: C, C++ before C++17, MSVC,
 // another standard library, libstdc++'s other string ABI, libc++'s other
-// ABI version or string layout, or on Windows the other architecture (x86 or
-// x64) or C runtime (msvcrt.dll or the UCRT). On Linux the loader refuses it too: the
+// ABI version or string layout, or, built for Windows, a consumer for another
+// system, the other architecture (x86 or x64) or the other C runtime
+// (msvcrt.dll or the UCRT). On Linux the loader refuses it too: the
 // exports' symbol version names the library's runtime. A consumer need
 // not share the compiler version, optimisation or other flags, nor the way it
 // links the runtime: one linked with -static-libstdc++ works, because its copy
@@ -45,7 +46,9 @@
 #include "kestrane/kestrane_runtime.h"
 #include "kestrane/kestrane_version.h"  // KESTRANE_VERSION and its parts
 
-#if KESTRANE_RUNTIME_WINDOWS_X86 && defined(__x86_64__)
+#if (KESTRANE_RUNTIME_WINDOWS_X86 || KESTRANE_RUNTIME_WINDOWS_X64) && !defined(_WIN32)
+#error "This Kestrane is a Windows release, and this consumer does not target Windows: it cannot load Kestrane.dll. Build it with a MinGW-w64 compiler for Windows, or use Kestrane built for its own platform."
+#elif KESTRANE_RUNTIME_WINDOWS_X86 && defined(__x86_64__)
 #error "Kestrane was built for 32-bit Windows on x86, and this consumer for 64-bit Windows on x64: it cannot load the library. Use Kestrane's x64 release."
 #elif KESTRANE_RUNTIME_WINDOWS_X64 && defined(__i386__)
 #error "Kestrane was built for 64-bit Windows on x64, and this consumer for 32-bit Windows on x86: it cannot load the library. Use Kestrane's x86 release."

@@ -3,6 +3,7 @@
 #include <kestrane/kestrane.h>
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 // The header's version, in its parts and as one number.
@@ -17,6 +18,14 @@ int main() {
   Convert();
   const std::string text = GetValue();
   const kestrane::IntegrityFlags flags = ValidateDataIntegrity();
-  std::cout << text << ' ' << flags << '\n';
-  return text == "42" && flags == 0 ? 0 : 1;
+  // An exception, thrown and caught: a toolchain that links the wrong start-up
+  // files leaves it uncaught, and the program ends there.
+  std::string caught;
+  try {
+    throw std::runtime_error(GetValue());
+  } catch (const std::runtime_error& error) {
+    caught = error.what();
+  }
+  std::cout << caught << ' ' << flags << '\n';
+  return text == "42" && caught == text && flags == 0 ? 0 : 1;
 }

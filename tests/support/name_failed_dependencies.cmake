@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+cmake_minimum_required(VERSION 3.25)
+# Run by CTest after the tests (CTestCustom.cmake): CTest's summary shows a
+# test that a failed fixture kept from running only as "(Not Run)". This
+# names, after it, each failed test and the tests that it kept from running,
+# as CTest's JUnit report of the run, REPORT, records them.
+if(NOT EXISTS "${REPORT}")
+  return()
+endif()
+file(READ "${REPORT}" report)
+set(kept "<testcase name=\"([^\"]+)\"[^>]* status=\"notrun\">[ \t\n]*<skipped message=\"Fixture dependency failed\"/>[ \t\n]*<system-out>Failed test dependencies: ([^<]+)</system-out>")
+string(REGEX MATCHALL "${kept}" records "${report}")
+set(failed "")
+foreach(record IN LISTS records)
+  string(REGEX MATCH "${kept}" unused "${record}")
+  set(test "${CMAKE_MATCH_1}")
+  string(REPLACE " " ";" needed "${CMAKE_MATCH_2}")
+  foreach(need IN LISTS needed)
+    list(APPEND failed "${need}")
+    list(APPEND kept_from_running_${need} "${test}")
+  endforeach()
+endforeach()
+if(NOT failed)
+  return()
+endif()
+list(REMOVE_DUPLICATES failed)
+set(summary "Not run, since a test that they need failed:")
+foreach(need IN LISTS failed)
+  list(SORT kept_from_running_${need})
+  list(JOIN kept_from_running_${need} ", " tests)
+  string(APPEND summary "\n\t${need}: ${tests}")
+endforeach()
+message("${summary}")
