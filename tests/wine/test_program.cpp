@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A test program of one passing test that misbehaves once its report is
-// written, in a way that a test program of the project could: the Wine
-// runner must fail it, or pass it only when a run ends by itself, with
-// status 0 and a passing report.
-//   kestrane_wine_after_report WAY [RUNS_FILE]
+// A test program of passing tests that misbehaves in a way that a test
+// program of the project could, in a test or once its report is written:
+// the Wine runner must fail it, or pass it only when a run ends by itself,
+// with status 0 and a passing report.
+//   kestrane_wine_test_program WAY [RUNS_FILE]
 // Each run adds a line to RUNS_FILE; a WAY ending in "Once" misbehaves only
 // when the file had none.
 #include <gtest/gtest.h>
@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 extern "C" __declspec(dllimport) void ExitOnDetach(UINT status);
+extern "C" __declspec(dllimport) void FaultOnDetach();
+extern "C" __declspec(dllimport) void RaiseOnDetach(DWORD exception);
 
 namespace {
 
@@ -42,6 +45,7 @@ __attribute__((noinline)) void OverflowTheStack() {
 }
 
 bool overflowAtExit = false;
+std::string way;
 
 struct OverflowsAtExit {
   OverflowsAtExit() = default;
@@ -75,9 +79,25 @@ bool FirstRun(const char* runs) {
 
 TEST(Reported, Passes) {}
 
+TEST(Reported, PassesWhereTheProgramGoesOn) {
+  if (way == "ExitProcess0InATest") {
+    ExitProcess(0);
+  } else if (way == "CatchesACppException") {
+    // Thrown and caught here, as a test of what throws would: x64 code raises
+    // an exception of Windows's for it, which its own handler then takes.
+    bool caught = false;
+    try {
+      throw std::runtime_error("caught");
+    } catch (const std::runtime_error&) {
+      caught = true;
+    }
+    EXPECT_TRUE(caught);
+  }
+}
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  std::string way = argc > 1 ? argv[1] : "Passes";
+  way = argc > 1 ? argv[1] : "Passes";
   const bool first = argc > 2 ? FirstRun(argv[2]) : true;
   if (EndsWith(way, "Once")) {
     if (!first) {
@@ -92,6 +112,10 @@ int main(int argc, char** argv) {
     overflowAtExit = true;
   } else if (way == "ExitProcess139OnDllDetach") {
     ExitOnDetach(139);
+  } else if (way == "AccessViolationOnDllDetach") {
+    FaultOnDetach();
+  } else if (way == "RaiseExceptionOnDllDetach") {
+    RaiseOnDetach(0xE0000001);
   }
 
   const int result = RUN_ALL_TESTS();
@@ -102,6 +126,8 @@ int main(int argc, char** argv) {
     ExitProcess(137);
   } else if (way == "Return139") {
     return 139;
+  } else if (way == "FailingTearDownThenReturn0") {
+    return 0;
   } else if (way == "RaiseException0xC000008B") {
     RaiseException(0xC000008B, 0, 0, nullptr);
   } else if (way == "StackOverflowAfterTests" || way == "FailingTearDownThenStackOverflow") {
