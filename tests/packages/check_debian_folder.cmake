@@ -21,15 +21,7 @@ file(READ "${control}" words)
 string(REGEX REPLACE "\n \\.\n" "\n" words "${words}")
 string(REGEX REPLACE "[ \n]+" " " words "${words}")
 
-string(REGEX MATCHALL "pause[s]?( for| of)? [0-9]+ ?(ms|milliseconds)" lengths "${words}")
-if(NOT lengths)
-  message(SEND_ERROR "${control} does not give the program's pause (${PAUSE_MILLISECONDS} ms)")
-endif()
-foreach(length IN LISTS lengths)
-  if(NOT length MATCHES " ${PAUSE_MILLISECONDS} ?(ms|milliseconds)$")
-    message(SEND_ERROR "${control} says \"${length}\", but the program pauses ${PAUSE_MILLISECONDS} ms")
-  endif()
-endforeach()
+expect_pause_given("${words}" "${control}" "${PAUSE_MILLISECONDS}")
 
 # Complains unless control quotes `text`, its spaces and line breaks as any.
 function(expect_quoted text)

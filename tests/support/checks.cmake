@@ -81,6 +81,21 @@ function(expect text pattern complaint)
   endif()
 endfunction()
 
+# Reports (and goes on) unless the text `words`, of `where`, gives the
+# program's pause, and gives it, wherever it names its length, as
+# `milliseconds`.
+function(expect_pause_given words where milliseconds)
+  string(REGEX MATCHALL "pause[s]?( for| of)? [0-9]+ ?(ms|milliseconds|s|seconds)" lengths "${words}")
+  if(NOT lengths)
+    message(SEND_ERROR "${where} does not give the program's pause (${milliseconds} ms)")
+  endif()
+  foreach(length IN LISTS lengths)
+    if(NOT length MATCHES " ${milliseconds} ?(ms|milliseconds)$")
+      message(SEND_ERROR "${where} says \"${length}\", but the program pauses ${milliseconds} ms")
+    endif()
+  endforeach()
+endfunction()
+
 # `name` escaped for use in a regular expression.
 function(literal_pattern name out)
   string(REGEX REPLACE "([].[+*?^$()|\\\\])" "\\\\\\1" escaped "${name}")
