@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 # inheriting linux-cross) and a package preset of that configure preset; and
 # a workflow of the four, in that order. And unless no other preset inherits
 # linux-cross, and every toolchain file for Linux is an architecture's.
+include("${CMAKE_CURRENT_LIST_DIR}/support/checks.cmake")
 include("${SOURCE_DIR}/cmake/architectures.cmake")
 file(READ "${SOURCE_DIR}/CMakePresets.json" json)
 set(file "${SOURCE_DIR}/CMakePresets.json")
@@ -14,16 +15,8 @@ set(file "${SOURCE_DIR}/CMakePresets.json")
 # Sets `out` to the preset of `kind` named `name` (its JSON), or to nothing.
 function(preset kind name out)
   string(JSON presets GET "${json}" ${kind})
-  string(JSON count LENGTH "${presets}")
-  math(EXPR last "${count} - 1")
-  set(found "")
-  foreach(index RANGE ${last})
-    string(JSON preset GET "${presets}" ${index})
-    string(JSON preset_name GET "${preset}" name)
-    if(preset_name STREQUAL name)
-      set(found "${preset}")
-    endif()
-  endforeach()
+  literal_pattern("${name}" name)
+  json_find(found "${presets}" name "^${name}$" "")
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 

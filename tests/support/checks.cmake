@@ -113,8 +113,9 @@ function(number_in_words count out any)
   set(${any} "${pattern}" PARENT_SCOPE)
 endfunction()
 
-# Sets `out` to the member `wanted` of the last object in the JSON array
-# `array` whose member `key` matches `pattern`, or to nothing.
+# Sets `out` to the member `wanted` (with `wanted` empty, the whole object)
+# of the last object in the JSON array `array` whose member `key` matches
+# `pattern`, or to nothing.
 function(json_find out array key pattern wanted)
   set(found "")
   string(JSON count LENGTH "${array}")
